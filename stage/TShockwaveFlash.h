@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The stage: plays one SWF movie, looping, until the next SetMovie.
+// A file that is missing or cannot be read leaves the stage empty.
+class TShockwaveFlash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShockwaveFlash(QWidget* parent = nullptr);
+    ~TShockwaveFlash() override;
+
+    // Sets the movie by its full path; it starts at frame 1 at once.
+    void SetMovie(const QString& path);
+};

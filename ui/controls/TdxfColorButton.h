@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// The glossy oval push button. Its widget is clipped to the ellipse one pixel
+// beyond each edge, so presses on the corners reach the window below. Being
+// disabled (SetButtonEnabled(false)) keeps the widget enabled: the button
+// ignores presses but still takes them, draws an etched caption, never clicks.
+class TdxfColorButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TdxfColorButton(QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+    void SetColor(const QColor& color);
+    void SetTextColor(const QColor& color);
+
+    void SetButtonEnabled(bool enabled);
+    bool ButtonEnabled() const { return buttonEnabled_; }
+
+signals:
+    // A release of the left button inside the rectangle after a press; a
+    // double click counts as a second click.
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+    QColor color_ = Qt::blue;
+    QColor textColor_ = Qt::black;
+    bool buttonEnabled_ = true;
+    bool pressed_ = false;
+};
