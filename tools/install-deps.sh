@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that are not there yet.
+#   install-deps.sh run    what building and running the pet needs
+#   install-deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+set -euo pipefail
+
+run_packages=(
+    g++ cmake ninja-build pkg-config zlib1g-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev
+    fonts-liberation2 fonts-dejavu-core
+)
+test_packages=(
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick python3
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then
+    packages+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
