@@ -1,0 +1,77 @@
+#include "sim/LifeClock.h"
+
+#include <initializer_list>
+
+#include "sim/WrappingMath.h"
+
+namespace {
+
+constexpr int kTicksPerYear = 900;
+constexpr int kFinalAge = 20;
+constexpr int kNeglectThreshold = 5;
+constexpr int kHealthPenalty = 3;
+constexpr int kDecayPhases = 3;
+constexpr int kDecayPhase = 2;
+constexpr int kStatCap = 100;
+
+bool Neglected(int stat) {
+    return stat < kNeglectThreshold;
+}
+
+// Locks everything but Exit, About and New, stops both clocks and shows the
+// closing movie. The clocks are already stopped if the movie fails.
+void EndLife(PetState& state, PetView& view, const MovieName& movie) {
+    view.OtklBut();
+    view.EnableNewButton();
+    view.SetActionClock(false);
+    view.SetLifeClock(false);
+    view.PlayMovie(movie);
+    state.SleepTicks = 0;
+    state.AnimTicks = 0;
+}
+
+}  // namespace
+
+void LifeClockTick(PetState& state, PetView& view) {
+    state.AgeTicks = WrappingAdd(state.AgeTicks, 1);
+    if (state.AgeTicks == kTicksPerYear) {
+        state.AgeTicks = 0;
+        state.Age = WrappingAdd(state.Age, 1);
+        view.ShowAge(state.Age);
+    }
+
+    if (state.Age == kFinalAge) {
+        EndLife(state, view, "End");
+    }
+    if (state.Life == 0) {
+        EndLife(state, view, "Go");
+    }
+
+    if (Neglected(state.Satiety) || Neglected(state.Health) || Neglected(state.Relief) ||
+        Neglected(state.Hygiene) || Neglected(state.Company) || Neglected(state.Rest)) {
+        state.Life = WrappingAdd(state.Life, -1);
+    }
+    if (Neglected(state.Satiety) || Neglected(state.Relief) || Neglected(state.Rest)) {
+        state.Health = WrappingAdd(state.Health, -kHealthPenalty);
+    }
+
+    state.DecayPhase = WrappingAdd(state.DecayPhase, 1);
+    if (state.DecayPhase == kDecayPhases + 1) {
+        state.DecayPhase = 1;
+    }
+    if (state.DecayPhase == kDecayPhase) {
+        for (int* stat : {&state.Company, &state.Mood, &state.Hygiene, &state.Health,
+                          &state.Satiety, &state.Relief}) {
+            *stat = WrappingAdd(*stat, -1);
+        }
+    }
+
+    for (int* stat : {&state.Mood, &state.Health, &state.Satiety, &state.Company, &state.Rest,
+                      &state.Hygiene, &state.Relief}) {
+        if (*stat > kStatCap) {
+            *stat = kStatCap;
+        }
+    }
+
+    view.ShowStats(state);
+}

@@ -1,0 +1,23 @@
+#include "sim/NewPet.h"
+
+void NewPet(PetState& state, PetView& view) {
+    state.Mood = 70;
+    state.Health = 90;
+    state.Satiety = 30;
+    state.Company = 90;
+    state.Rest = 100;
+    state.Hygiene = 100;
+    state.Relief = 20;
+    state.AnimTicks = 0;
+    state.SleepTicks = 0;
+    state.Age = 0;
+    state.AgeTicks = 0;
+    state.Life = 500;
+
+    view.PlayMovie("Default");
+    view.VklBut();
+    // A pet made after the end of a life, or during a sleep, finds its clocks
+    // stopped; it must live on.
+    view.SetActionClock(true);
+    view.SetLifeClock(true);
+}
