@@ -1,0 +1,30 @@
+// Idle: the pet breathes, sways a little, looks about and blinks.
+#include "movies/Art.h"
+#include "movies/Motion.h"
+#include "movies/Movies.h"
+#include "movies/PetFigure.h"
+
+SwfWriter MakeDefaultMovie() {
+    using namespace motion;
+    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, art::Color(232, 248, 242));
+    const uint16_t backdrop =
+        movie.Define(art::Backdrop(art::Color(232, 248, 242), art::Color(206, 236, 228),
+                                   art::Color(255, 255, 236, 210), art::Color(170, 214, 200, 150)));
+    const PetFigure pet(movie);
+
+    art::Loop(movie.Root(), 96, [&](double phase) {
+        Scene scene;
+        scene[1] = art::Put(backdrop, Matrix());
+        PetPose pose;
+        pose.breathe = Wave(phase, 2);
+        pose.tilt = 0.035 * Wave(phase);
+        pose.lookX = 22 * Wave(phase, 1) * (1 - Pulse(phase, 0.55, 0.75, 0.05));
+        pose.faceX = 10 * Wave(phase);
+        pose.eyeOpen = 1 - Pulse(phase, 0.30, 0.36, 0.03) - Pulse(phase, 0.80, 0.86, 0.03);
+        pose.leftPaw.dy = -10 * Wave(phase, 2);
+        pose.rightPaw.dy = -10 * Wave(phase, 2);
+        pet.Place(scene, 20, pose);
+        return scene;
+    });
+    return movie;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "movies/SwfWriter.h"
+#include "movies/Timeline.h"
+
+// The pet: a round, chubby, soft ball of apricot fur with round ears, a tuft
+// on top, big shiny eyes, rosy cheeks, small paws and feet. Its parts are
+// defined once per movie and posed frame by frame through placements.
+
+enum class Eyes { Open, Closed, Happy, Wince, Sad };
+enum class Mouth { Smile, Open, Frown, Small, Wavy };
+
+struct PawPose {
+    double dx = 0, dy = 0;  // from the resting place beside the body, twips
+    double angle = 0;       // radians, clockwise on screen
+};
+
+struct PetPose {
+    double x = 1000, y = 1800;  // ground point under the pet, stage twips
+    double scale = 1;
+    double breathe = 0;  // -1 .. 1: the body slightly taller and narrower at 1
+    double squash = 0;   // > 0 wider and lower, < 0 taller and narrower
+    double tilt = 0;     // radians about the ground point, clockwise
+    double lift = 0;     // height above the ground, twips (the shadow stays)
+    bool mirrored = false;
+
+    double faceX = 0, faceY = 0;  // the whole face, twips in the pet's frame
+    double lookX = 0, lookY = 0;  // the eyes alone
+    Eyes eyes = Eyes::Open;
+    double eyeOpen = 1;  // vertical scale of open eyes, 0 .. 1 (blinks)
+    Mouth mouth = Mouth::Smile;
+    double mouthOpen = 1;  // vertical scale of the mouth (chewing)
+    double blush = 0.8;    // cheek opacity
+    double tear = 0;       // 0 .. 1: a tear running down from the right eye
+    double tearDrop = 0;   // 0 .. 1: how far it has run
+
+    PawPose leftPaw, rightPaw;           // viewer's left and right
+    double leftStep = 0, rightStep = 0;  // feet lifted, twips
+
+    ColorTransform color;  // tints every part (night, old age, fading)
+};
+
+class PetFigure {
+public:
+    // Depths used from the base depth on; a movie keeps its own props outside
+    // [base, base + kDepthCount), except kHeldDepth for something held in the
+    // paws (drawn over the body, under the paws).
+    static constexpr uint16_t kDepthCount = 16;
+    static constexpr uint16_t kHeldDepth = 12;
+
+    explicit PetFigure(SwfWriter& movie);
+
+    void Place(Scene& scene, uint16_t baseDepth, const PetPose& pose) const;
+
+    // Where a point of the pet's own frame (origin at the ground point, y up
+    // negative) lands on the stage for a pose; for props that follow the pet.
+    static Matrix BodyMatrix(const PetPose& pose);
+    static Point FacePoint(const PetPose& pose, double x, double y);
+
+private:
+    uint16_t shadow_, body_, foot_, paw_, eye_, eyeClosed_, eyeHappy_, eyeWince_, eyeSad_, cheek_,
+        tear_;
+    uint16_t smile_, open_, frown_, small_, wavy_;
+};
