@@ -1,0 +1,25 @@
+#include "stage/MoviePlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+MoviePlayback::MoviePlayback(std::shared_ptr<const SwfMovie> movie)
+    : movie_(std::move(movie)),
+      renderer_(movie_),
+      root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0)) {}
+
+void MoviePlayback::NextFrame() {
+    root_->Advance();
+}
+
+void MoviePlayback::Render(QImage& target, RenderQuality quality) const {
+    renderer_.Render(target, *root_, quality);
+}
+
+QSize MoviePlayback::StageSize() const {
+    const SwfRect& stage = movie_->stage;
+    const double width = (double(stage.xMax) - stage.xMin) / 20.0;
+    const double height = (double(stage.yMax) - stage.yMin) / 20.0;
+    return QSize(int(std::clamp(std::round(width), 1.0, 16384.0)),
+                 int(std::clamp(std::round(height), 1.0, 16384.0)));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <memory>
+
+#include "stage/StageRenderer.h"
+#include "stage/SwfTypes.h"
+#include "stage/Timeline.h"
+
+// One movie being played: its display list at the current frame and the means to draw it.
+class MoviePlayback {
+public:
+    // Shows frame 1.
+    explicit MoviePlayback(std::shared_ptr<const SwfMovie> movie);
+
+    void NextFrame();
+    void Render(QImage& target, RenderQuality quality) const;
+
+    const SwfMovie& Movie() const { return *movie_; }
+    // The stage in whole pixels (at least 1 x 1).
+    QSize StageSize() const;
+
+private:
+    std::shared_ptr<const SwfMovie> movie_;
+    StageRenderer renderer_;
+    DisplayBudget budget_;
+    std::unique_ptr<TimelineInstance> root_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QTransform>
+#include <vector>
+
+#include "stage/ColorTransform.h"
+#include "stage/ShapeConverter.h"
+
+class QPainter;
+
+// A converted shape as Qt paths in twips, built once per movie and drawn every frame.
+
+struct RenderFill {
+    SwfFillStyle style;
+    QPainterPath path;
+};
+
+struct RenderStroke {
+    SwfLineStyle style;
+    QPainterPath path;
+};
+
+struct RenderLayer {
+    std::vector<RenderFill> fills;
+    std::vector<RenderStroke> strokes;
+};
+
+struct RenderShape {
+    std::vector<RenderLayer> layers;
+};
+
+RenderShape BuildRenderShape(const ConvertedShape& shape);
+
+// Draws the shape with toDevice mapping twips to device pixels. A mask draws every fill and
+// stroke opaque, whatever its colour.
+void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
+               const ColorTransform& colors, bool asMask);

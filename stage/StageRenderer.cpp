@@ -1,0 +1,121 @@
+#include "stage/StageRenderer.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// Masks inside masks beyond this depth are drawn unmasked: each level costs two images.
+constexpr int kMaxMaskNesting = 8;
+
+QTransform ToQTransform(const SwfMatrix& m) {
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+}  // namespace
+
+struct StageRenderer::Pass {
+    QSize size;
+    bool antialias = true;
+    bool asMask = false;
+};
+
+StageRenderer::StageRenderer(std::shared_ptr<const SwfMovie> movie) : movie_(std::move(movie)) {
+    for (const auto& [id, shape] : movie_->shapes) {
+        shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape)));
+    }
+}
+
+QTransform StageRenderer::StageTransform(const QSize& size) const {
+    const SwfRect& stage = movie_->stage;
+    const double width = double(stage.xMax) - stage.xMin;
+    const double height = double(stage.yMax) - stage.yMin;
+    if (width <= 0 || height <= 0) {
+        return QTransform::fromScale(0.05, 0.05);
+    }
+    const double scale = std::min(size.width() / width, size.height() / height);
+    const double dx = (size.width() - width * scale) / 2 - stage.xMin * scale;
+    const double dy = (size.height() - height * scale) / 2 - stage.yMin * scale;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+void StageRenderer::Render(QImage& target, const TimelineInstance& root,
+                           RenderQuality quality) const {
+    const SwfRgba& bg = movie_->background;
+    target.fill(QColor(bg.r, bg.g, bg.b));
+    QPainter painter(&target);
+    const Pass pass{target.size(), quality == RenderQuality::High, false};
+    painter.setRenderHint(QPainter::Antialiasing, pass.antialias);
+    DrawRange(painter, pass, root.Objects().begin(), root.Objects().end(),
+              StageTransform(target.size()), ColorTransform{}, 0);
+}
+
+void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin,
+                              ObjectIterator end, const QTransform& parent,
+                              const ColorTransform& colors, int maskNesting) const {
+    for (ObjectIterator it = begin; it != end;) {
+        const DisplayObject& object = it->second;
+        if (object.clipDepth == 0) {
+            DrawObject(painter, pass, object, parent, colors, maskNesting);
+            ++it;
+            continue;
+        }
+        ObjectIterator maskedEnd = std::next(it);
+        while (maskedEnd != end && maskedEnd->first <= object.clipDepth) {
+            ++maskedEnd;
+        }
+        if (pass.asMask || maskNesting >= kMaxMaskNesting) {
+            DrawRange(painter, pass, std::next(it), maskedEnd, parent, colors, maskNesting);
+        } else {
+            DrawMasked(painter, pass, object, std::next(it), maskedEnd, parent, colors,
+                       maskNesting);
+        }
+        it = maskedEnd;
+    }
+}
+
+void StageRenderer::DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                               const QTransform& parent, const ColorTransform& colors,
+                               int maskNesting) const {
+    const QTransform transform = ToQTransform(object.matrix) * parent;
+    const ColorTransform objectColors = colors.Compose(ColorTransform::From(object.cxform));
+    if (object.sprite) {
+        const auto& children = object.sprite->Objects();
+        DrawRange(painter, pass, children.begin(), children.end(), transform, objectColors,
+                  maskNesting);
+        return;
+    }
+    const auto shape = shapes_.find(object.characterId);
+    if (shape != shapes_.end()) {
+        DrawShape(painter, shape->second, transform, objectColors, pass.asMask);
+    }
+}
+
+// Draws the masked objects into a layer of their own and keeps only what the mask covers.
+void StageRenderer::DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
+                               ObjectIterator begin, ObjectIterator end, const QTransform& parent,
+                               const ColorTransform& colors, int maskNesting) const {
+    QImage layer(pass.size, QImage::Format_ARGB32_Premultiplied);
+    QImage coverage(pass.size, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull() || coverage.isNull()) {
+        return;
+    }
+    layer.fill(Qt::transparent);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter maskPainter(&coverage);
+        maskPainter.setRenderHint(QPainter::Antialiasing, pass.antialias);
+        Pass maskPass = pass;
+        maskPass.asMask = true;
+        DrawObject(maskPainter, maskPass, mask, parent, colors, maskNesting + 1);
+    }
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHint(QPainter::Antialiasing, pass.antialias);
+    DrawRange(layerPainter, pass, begin, end, parent, colors, maskNesting + 1);
+    layerPainter.resetTransform();
+    layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    layerPainter.drawImage(0, 0, coverage);
+    layerPainter.end();
+    painter.resetTransform();
+    painter.drawImage(0, 0, layer);
+}

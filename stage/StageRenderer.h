@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QTransform>
+#include <map>
+#include <memory>
+
+#include "stage/ColorTransform.h"
+#include "stage/RenderShape.h"
+#include "stage/SwfTypes.h"
+#include "stage/Timeline.h"
+
+class QPainter;
+
+// "High" draws anti-aliased edges, "Low" aliased ones.
+enum class RenderQuality { Low, High };
+
+// Draws a movie's display list into an image, scaled "ShowAll": the whole stage fits,
+// aspect kept, centred, the rest of the image in the background colour.
+class StageRenderer {
+public:
+    explicit StageRenderer(std::shared_ptr<const SwfMovie> movie);
+
+    void Render(QImage& target, const TimelineInstance& root, RenderQuality quality) const;
+
+    // Twips to pixels of an image of the given size.
+    QTransform StageTransform(const QSize& size) const;
+
+private:
+    using ObjectIterator = std::map<std::uint16_t, DisplayObject>::const_iterator;
+    struct Pass;
+
+    void DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin, ObjectIterator end,
+                   const QTransform& parent, const ColorTransform& colors, int maskNesting) const;
+    void DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                    const QTransform& parent, const ColorTransform& colors, int maskNesting) const;
+    void DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
+                    ObjectIterator begin, ObjectIterator end, const QTransform& parent,
+                    const ColorTransform& colors, int maskNesting) const;
+
+    std::shared_ptr<const SwfMovie> movie_;
+    std::map<std::uint16_t, RenderShape> shapes_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What went wrong while reading a SWF file, and the byte offset (in the uncompressed file) where.
+struct SwfError {
+    std::string message;
+    std::size_t offset = 0;
+};

@@ -1,0 +1,126 @@
+#include "stage/Timeline.h"
+
+#include "stage/SwfLimits.h"
+
+TimelineInstance::TimelineInstance(const SwfMovie& movie, const SwfTimeline& timeline,
+                                   DisplayBudget& budget, int nesting)
+    : movie_(movie), timeline_(timeline), budget_(budget), nesting_(nesting) {
+    ApplyFrame(0);
+}
+
+TimelineInstance::~TimelineInstance() {
+    budget_.liveObjects -= objects_.size();
+}
+
+void TimelineInstance::Advance() {
+    for (auto& [depth, object] : objects_) {
+        if (object.sprite) {
+            object.sprite->Advance();
+        }
+    }
+    if (timeline_.frames.size() <= 1) {
+        return;
+    }
+    frameIndex_ = (frameIndex_ + 1) % timeline_.frames.size();
+    if (frameIndex_ == 0) {
+        Rewind();
+    }
+    ApplyFrame(frameIndex_);
+}
+
+void TimelineInstance::ApplyFrame(std::size_t index) {
+    if (index >= timeline_.frames.size()) {
+        return;
+    }
+    for (const SwfControl& control : timeline_.frames[index].controls) {
+        if (control.kind == SwfControl::Kind::Place) {
+            Place(control.place);
+        } else {
+            Remove(control.remove.depth);
+        }
+    }
+}
+
+// Back at frame 1: objects that frame 1 places again with the same character stay (sprites keep
+// playing), everything else goes; frame 1 then sets their properties afresh.
+void TimelineInstance::Rewind() {
+    const SwfFrame& first = timeline_.frames.front();
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        bool placedAgain = false;
+        for (const SwfControl& control : first.controls) {
+            if (control.kind == SwfControl::Kind::Place && control.place.hasCharacter &&
+                control.place.depth == it->first &&
+                control.place.characterId == it->second.characterId) {
+                placedAgain = true;
+            }
+        }
+        if (placedAgain) {
+            ++it;
+        } else {
+            it = objects_.erase(it);
+            --budget_.liveObjects;
+        }
+    }
+}
+
+void TimelineInstance::Place(const SwfPlace& place) {
+    auto existing = objects_.find(place.depth);
+    if (place.move && !place.hasCharacter && existing == objects_.end()) {
+        return;
+    }
+    if (!place.move && !place.hasCharacter) {
+        return;
+    }
+    const bool fresh = !place.move && !(existing != objects_.end() && place.hasCharacter &&
+                                        existing->second.characterId == place.characterId);
+    if (existing == objects_.end() || fresh) {
+        if (existing == objects_.end()) {
+            if (budget_.liveObjects >= kSwfMaxDisplayObjects) {
+                return;
+            }
+            ++budget_.liveObjects;
+        }
+        DisplayObject& object = objects_[place.depth];
+        object = DisplayObject{};
+        SetCharacter(object, place.characterId);
+        existing = objects_.find(place.depth);
+    } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
+        SetCharacter(existing->second, place.characterId);
+    }
+    DisplayObject& object = existing->second;
+    if (!place.move) {
+        object.matrix = SwfMatrix{};
+        object.cxform = SwfCxform{};
+    }
+    if (place.hasMatrix) {
+        object.matrix = place.matrix;
+    }
+    if (place.hasCxform) {
+        object.cxform = place.cxform;
+    }
+    if (place.hasRatio) {
+        object.ratio = place.ratio;
+    }
+    if (place.hasName) {
+        object.name = place.name;
+    }
+    if (place.hasClipDepth) {
+        object.clipDepth = place.clipDepth;
+    }
+}
+
+void TimelineInstance::Remove(std::uint16_t depth) {
+    if (objects_.erase(depth) > 0) {
+        --budget_.liveObjects;
+    }
+}
+
+void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t characterId) {
+    object.characterId = characterId;
+    object.sprite.reset();
+    const auto sprite = movie_.sprites.find(characterId);
+    if (sprite != movie_.sprites.end() && nesting_ < kSwfMaxSpriteNesting) {
+        object.sprite = std::make_unique<TimelineInstance>(movie_, sprite->second->timeline,
+                                                           budget_, nesting_ + 1);
+    }
+}

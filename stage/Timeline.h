@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/SwfTypes.h"
+
+// The live display list of a movie: objects by depth, each sprite with its own timeline.
+
+// Counts the objects alive in one movie's tree so that no file can make it grow without bound.
+struct DisplayBudget {
+    std::size_t liveObjects = 0;
+};
+
+class TimelineInstance;
+
+struct DisplayObject {
+    std::uint16_t characterId = 0;
+    SwfMatrix matrix;
+    SwfCxform cxform;
+    std::uint16_t ratio = 0;
+    std::string name;
+    std::uint16_t clipDepth = 0;  // > 0: masks the depths above this one up to clipDepth
+    std::unique_ptr<TimelineInstance> sprite;  // sprite characters only
+};
+
+class TimelineInstance {
+public:
+    // Shows the timeline's first frame. nesting counts the sprites this one lies in.
+    TimelineInstance(const SwfMovie& movie, const SwfTimeline& timeline, DisplayBudget& budget,
+                     int nesting);
+    ~TimelineInstance();
+    TimelineInstance(const TimelineInstance&) = delete;
+    TimelineInstance& operator=(const TimelineInstance&) = delete;
+
+    // Advances the sprites already shown, then this timeline by one frame (looping).
+    void Advance();
+
+    const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
+    std::size_t FrameIndex() const { return frameIndex_; }
+
+private:
+    void ApplyFrame(std::size_t index);
+    void Place(const SwfPlace& place);
+    void Remove(std::uint16_t depth);
+    void Rewind();
+    void SetCharacter(DisplayObject& object, std::uint16_t characterId);
+
+    const SwfMovie& movie_;
+    const SwfTimeline& timeline_;
+    DisplayBudget& budget_;
+    int nesting_;
+    std::size_t frameIndex_ = 0;
+    std::map<std::uint16_t, DisplayObject> objects_;
+};

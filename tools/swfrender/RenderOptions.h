@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/StageRenderer.h"
+
+// The command line of swfrender:
+//   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png
+//   swfrender MOVIE.swf --info
+struct RenderOptions {
+    std::string movie;
+    bool info = false;
+    int frame = 1;
+    RenderQuality quality = RenderQuality::High;
+    int width = 0;  // 0: the movie's own size
+    int height = 0;
+    std::string output;
+};
+
+inline constexpr int kMaxRenderSide = 8192;
+inline constexpr int kMaxRenderFrame = 10'000'000;
+
+// The options, or a one-line message saying what is wrong with the arguments.
+struct ParsedOptions {
+    std::optional<RenderOptions> options;
+    std::string error;
+};
+
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);

@@ -1,0 +1,61 @@
+#include <QImage>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "stage/MoviePlayback.h"
+#include "stage/SwfReader.h"
+#include "tools/swfrender/RenderOptions.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "swfrender: %s\n", message.c_str());
+    return 1;
+}
+
+void PrintInfo(const SwfMovie& movie) {
+    const SwfRect& s = movie.stage;
+    std::printf("version: %d\n", movie.version);
+    std::printf("size: %gx%g\n", (double(s.xMax) - s.xMin) / 20.0,
+                (double(s.yMax) - s.yMin) / 20.0);
+    std::printf("frame rate: %g\n", movie.frameRate);
+    std::printf("frames: %d\n", movie.frameCount);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed =
+        ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        return Fail(parsed.error);
+    }
+    const RenderOptions& options = *parsed.options;
+    const SwfReadResult read = ReadSwfFile(options.movie);
+    if (!read.Ok()) {
+        return Fail(options.movie + ": " + read.error.message + " (at byte " +
+                    std::to_string(read.error.offset) + ")");
+    }
+    if (options.info) {
+        PrintInfo(*read.movie);
+        return 0;
+    }
+    MoviePlayback playback(read.movie);
+    for (int frame = 1; frame < options.frame; ++frame) {
+        playback.NextFrame();
+    }
+    const QSize size =
+        options.width > 0 ? QSize(options.width, options.height) : playback.StageSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return Fail("not enough memory for a " + std::to_string(size.width()) + "x" +
+                    std::to_string(size.height()) + " picture");
+    }
+    playback.Render(image, options.quality);
+    if (!image.convertToFormat(QImage::Format_RGB32)
+             .save(QString::fromStdString(options.output), "PNG")) {
+        return Fail("cannot write " + options.output);
+    }
+    return 0;
+}
