@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the file's content as a whole: writes a temporary file beside it,
+// flushes it to disk and renames it over the file, which keeps its permission
+// bits. On any failure the temporary file is removed, the file is left as it
+// was, and the result is false.
+bool ReplaceFileContent(const std::string& path, std::string_view content);

@@ -1,0 +1,262 @@
+#include "save/SaveFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace {
+
+using Saved = std::array<int, 10>;  // the ten values in file order
+
+Saved SavedOf(const PetState& pet) {
+    return {pet.Mood,    pet.Health, pet.Satiety, pet.Company,  pet.Rest,
+            pet.Hygiene, pet.Relief, pet.Age,     pet.AgeTicks, pet.Life};
+}
+
+PetState PetWith(const Saved& values) {
+    PetState pet;
+    pet.Mood = values[0];
+    pet.Health = values[1];
+    pet.Satiety = values[2];
+    pet.Company = values[3];
+    pet.Rest = values[4];
+    pet.Hygiene = values[5];
+    pet.Relief = values[6];
+    pet.Age = values[7];
+    pet.AgeTicks = values[8];
+    pet.Life = values[9];
+    return pet;
+}
+
+const Saved kDefaults = {70, 90, 30, 90, 100, 100, 15, 0, 0, 150};
+
+const std::string kNewPetFile =
+    "[param]\nnastr=70\nmed=90\neat=30\nfriend=90\nnight=100\ngig=100\ntual=20\n"
+    "\n[voz]\ng=0\ng2=0\n"
+    "\n[z]\nz=500\n";
+
+class SaveFileTest : public testing::Test {
+protected:
+    Saved Load() {
+        PetState pet;
+        LoadPet(pet, ini);
+        return SavedOf(pet);
+    }
+    // The message of the exception SavePet throws, or "" when it succeeds.
+    std::string SaveError(const PetState& pet, const std::string& path) {
+        try {
+            SavePet(pet, path);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    TempFolder folder;
+    std::string ini = folder.File("file.ini");
+};
+
+TEST_F(SaveFileTest, MissingFileLoadsTheStartUpDefaults) {
+    EXPECT_EQ(Load(), kDefaults);
+}
+
+TEST_F(SaveFileTest, NewPetSavedIntoAnEmptyFolder) {
+    SavePet(PetWith({70, 90, 30, 90, 100, 100, 20, 0, 0, 500}), ini);
+    EXPECT_EQ(TempFolder::Read(ini), kNewPetFile);
+    EXPECT_EQ(folder.Listing(), "file.ini ");
+}
+
+TEST_F(SaveFileTest, RoundTripKeepsAnyValue) {
+    const Saved values = {-12, 130, 2147483647, -2147483648, 0, 5, 4, 21, 950, -1};
+    SavePet(PetWith(values), ini);
+    EXPECT_EQ(Load(), values);
+    EXPECT_NE(TempFolder::Read(ini).find("nastr=-12\n"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, LoadsEachValueAsWrittenOrFallsBackAlone) {
+    struct Case {
+        std::string line;  // under [param]
+        int mood;
+    };
+    const Case cases[] = {
+        {"nastr=0x1E", 30},
+        {"nastr=$1E", 30},
+        {"nastr=x1E", 30},
+        {"nastr=+30", 30},
+        {"nastr=2147483648", 70},
+        {"nastr=-0x1E", 70},
+        {"nastr=0xFFFFFFFF", -1},
+        {"nastr=abc", 70},
+        {"nastr=", 70},
+        {"NaStR = \" 30\" ", 30},
+        {"nastr=' 30 '", 70},
+        {"nastr=" + std::string(2045, '0') + "30", 30},
+        {"nastr=" + std::string(2046, '0') + "30", 3},  // cut at 2047 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        TempFolder::Write(ini, "[param]\n" + c.line + "\nmed=1\neat=bad\n[z]\nz=7\n");
+        EXPECT_EQ(Load(), (Saved{c.mood, 1, 30, 90, 100, 100, 15, 0, 0, 7}));
+    }
+}
+
+TEST_F(SaveFileTest, WindowsFileLoadsAndKeepsItsLineEndsAndForeignContent) {
+    const std::string before =
+        "; written by hand\r\n"
+        "[Param]\r\n"
+        "NASTR=5\r\n"
+        "colour=blue\r\n"
+        "eat=7\r\n"
+        "\r\n"
+        "[extra]\r\n"
+        "g=keep me\r\n"
+        "\r\n"
+        "[z]\r\n"
+        "z=12";
+    TempFolder::Write(ini, before);
+    EXPECT_EQ(Load(), (Saved{5, 90, 7, 90, 100, 100, 15, 0, 0, 12}));
+
+    SavePet(PetWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ini);
+    EXPECT_EQ(TempFolder::Read(ini),
+              "; written by hand\r\n"
+              "[Param]\r\n"
+              "nastr=1\r\n"
+              "colour=blue\r\n"
+              "eat=3\r\n"
+              "med=2\r\n"
+              "friend=4\r\n"
+              "night=5\r\n"
+              "gig=6\r\n"
+              "tual=7\r\n"
+              "\r\n"
+              "[extra]\r\n"
+              "g=keep me\r\n"
+              "\r\n"
+              "[z]\r\n"
+              "z=10\r\n"
+              "\r\n"
+              "[voz]\r\n"
+              "g=8\r\n"
+              "g2=9\r\n");
+    EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(SaveFileTest, SaveKeepsTheFilesPermissionBits) {
+    TempFolder::Write(ini, "[other]\nx=1\n");
+    chmod(ini.c_str(), 0640);
+    SavePet(PetWith(kDefaults), ini);
+    struct stat info {};
+    ASSERT_EQ(stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveFileTest, BadFilesLoadWhatTheyCanAndNeverThrow) {
+    std::mt19937 random(7);
+    std::string junk(4096, '\0');
+    for (char& c : junk) {
+        c = static_cast<char>(random());
+    }
+    struct Case {
+        const char* name;
+        std::string content;
+        Saved loaded;
+    };
+    const Case cases[] = {
+        {"binary junk", junk, kDefaults},
+        {"junk around good sections",
+         junk + "\n[param]\nmed=-3\n" + junk + "\n[voz]\ng=4\n",
+         {70, -3, 30, 90, 100, 100, 15, 4, 0, 150}},
+        {"a megabyte of one line",
+         std::string(1 << 20, 'a') + "\n[z]\nz=9\n",
+         {70, 90, 30, 90, 100, 100, 15, 0, 0, 9}},
+        {"a megabyte-long value", "[param]\nnastr=" + std::string(1 << 20, '1') + "\n", kDefaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(ini, c.content);
+        EXPECT_EQ(Load(), c.loaded);
+    }
+}
+
+TEST_F(SaveFileTest, FolderNamedFileIniLoadsDefaultsAndCannotBeSavedOver) {
+    std::filesystem::create_directory(ini);
+    EXPECT_EQ(Load(), kDefaults);
+    EXPECT_EQ(SaveError(PetWith(kDefaults), ini), "Unable to write to " + ini);
+    EXPECT_TRUE(std::filesystem::is_directory(ini));
+    EXPECT_EQ(folder.Listing(), "file.ini ");
+}
+
+TEST_F(SaveFileTest, SaveIntoAFolderThatCannotBeWrittenThrowsAndLeavesNothing) {
+    TempFolder::Write(folder.File("plain"), "x");
+    for (const std::string& path :
+         {folder.File("missing/file.ini"), folder.File("plain/file.ini")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SaveError(PetWith(kDefaults), path), "Unable to write to " + path);
+    }
+    EXPECT_EQ(folder.Listing(), "plain ");
+}
+
+// Writes past this size fail, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(SaveFileTest, FailedSaveLeavesTheOldFileByteForByte) {
+    const std::string before = "[param]\r\nnastr=5\r\n[mine]\r\nkeep=this\r\n";
+    TempFolder::Write(ini, before);
+    std::string error;
+    {
+        FileSizeLimit limit(before.size());
+        error = SaveError(PetWith(kDefaults), ini);
+    }
+    EXPECT_EQ(error, "Unable to write to " + ini);
+    EXPECT_EQ(TempFolder::Read(ini), before);
+    EXPECT_EQ(folder.Listing(), "file.ini ");
+}
+
+TEST_F(SaveFileTest, PermissionsStopLoadAndSaveWithoutHarm) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not bind the superuser";
+    }
+    const std::string before = "[param]\nnastr=5\n[mine]\nkeep=this\n";
+    TempFolder::Write(ini, before);
+    chmod(ini.c_str(), 0);
+    EXPECT_EQ(Load(), kDefaults);
+    EXPECT_EQ(SaveError(PetWith(kDefaults), ini), "Unable to write to " + ini);
+    chmod(ini.c_str(), 0600);
+    EXPECT_EQ(TempFolder::Read(ini), before);
+
+    const std::string locked = folder.File("locked");
+    std::filesystem::create_directory(locked);
+    chmod(locked.c_str(), 0500);
+    EXPECT_EQ(SaveError(PetWith(kDefaults), locked + "/file.ini"),
+              "Unable to write to " + locked + "/file.ini");
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    chmod(locked.c_str(), 0700);
+}
+
+}  // namespace
