@@ -1,0 +1,123 @@
+#include "ui/controls/TdxfColorButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <cmath>
+
+namespace {
+
+constexpr int kShadingSteps = 32;
+
+QColor Mix(const QColor& from, const QColor& to, double amount) {
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
+}
+
+// The rectangle part of the way (0 to 1) from `rect` down to the point `focus`.
+QRectF Shrunk(const QRectF& rect, QPointF focus, double amount) {
+    return QRectF(QPointF(rect.left() + (focus.x() - rect.left()) * amount,
+                          rect.top() + (focus.y() - rect.top()) * amount),
+                  QPointF(rect.right() + (focus.x() - rect.right()) * amount,
+                          rect.bottom() + (focus.y() - rect.bottom()) * amount));
+}
+
+// Nested filled ellipses from `rect` towards `focus`, their colour running
+// from `outer` towards `inner` along `curve`.
+void PaintShading(QPainter& painter, const QRectF& rect, QPointF focus, const QColor& outer,
+                  const QColor& inner, double curve) {
+    painter.setPen(Qt::NoPen);
+    for (int step = 0; step < kShadingSteps; ++step) {
+        const double amount = static_cast<double>(step) / kShadingSteps;
+        painter.setBrush(Mix(outer, inner, std::pow(amount, curve)));
+        painter.drawEllipse(Shrunk(rect, focus, amount));
+    }
+}
+
+}  // namespace
+
+TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent) {}
+
+void TdxfColorButton::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void TdxfColorButton::SetColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void TdxfColorButton::SetTextColor(const QColor& color) {
+    textColor_ = color;
+    update();
+}
+
+void TdxfColorButton::SetButtonEnabled(bool enabled) {
+    buttonEnabled_ = enabled;
+    if (!enabled) {
+        pressed_ = false;
+    }
+    update();
+}
+
+void TdxfColorButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF face = rect();
+    const QColor base = QColor(color_.red() * 3 / 5, color_.green() * 3 / 5, color_.blue() * 3 / 5);
+    const QPointF highlight(face.width() / 5, face.height() / 5);
+    PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.9), 1.6);
+
+    const bool pressedFace = pressed_ && buttonEnabled_;
+    if (pressedFace) {
+        const QRectF dent = face.adjusted(face.width() / 10, face.height() / 10, -face.width() / 10,
+                                          -face.height() / 10);
+        const QPointF lowerRight(face.width() * 4 / 5, face.height() * 4 / 5);
+        PaintShading(painter, dent, lowerRight, base.darker(130), Mix(base, Qt::white, 0.45), 1.0);
+    }
+
+    painter.setFont(font());
+    const int flags = Qt::AlignCenter | Qt::TextDontClip;
+    if (!buttonEnabled_) {
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawText(rect().translated(1, 1), flags, caption_);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawText(rect(), flags, caption_);
+        return;
+    }
+    painter.setPen(textColor_);
+    painter.drawText(pressedFace ? rect().translated(1, 1) : rect(), flags, caption_);
+}
+
+void TdxfColorButton::resizeEvent(QResizeEvent*) {
+    setMask(QRegion(-1, -1, width() + 2, height() + 2, QRegion::Ellipse));
+}
+
+void TdxfColorButton::mousePressEvent(QMouseEvent* event) {
+    // Taken in every case: a press on the oval never reaches the window below.
+    event->accept();
+    if (buttonEnabled_ && event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        update();
+    }
+}
+
+void TdxfColorButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click; its release is a second click.
+    mousePressEvent(event);
+}
+
+void TdxfColorButton::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!pressed_ || event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) {
+        emit Click();
+    }
+}
