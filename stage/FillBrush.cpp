@@ -32,35 +32,80 @@ double FromLinear(double c) {
     return std::clamp(s * 255.0, 0.0, 255.0);
 }
 
-// Interpolation in linear light is approximated by extra stops between each pair.
-void AddLinearRgbStops(QGradientStops& stops, const QGradientStop& from, const QGradientStop& to) {
-    constexpr int kSteps = 8;
-    for (int i = 1; i < kSteps; ++i) {
-        const double t = double(i) / kSteps;
-        auto mix = [t](int a, int b) {
-            return FromLinear(ToLinear(a) * (1 - t) + ToLinear(b) * t);
-        };
-        QColor c;
-        c.setRgbF(float(mix(from.second.red(), to.second.red()) / 255.0),
-                  float(mix(from.second.green(), to.second.green()) / 255.0),
-                  float(mix(from.second.blue(), to.second.blue()) / 255.0),
-                  float((from.second.alphaF() * (1 - t) + to.second.alphaF() * t)));
-        stops.append({from.first + (to.first - from.first) * t, c});
-    }
+QColor Mix(const QColor& from, const QColor& to, double t, bool linearLight) {
+    auto channel = [&](int a, int b) {
+        return linearLight ? FromLinear(ToLinear(a) * (1 - t) + ToLinear(b) * t)
+                           : a * (1 - t) + b * t;
+    };
+    QColor c;
+    c.setRgbF(float(channel(from.red(), to.red()) / 255.0),
+              float(channel(from.green(), to.green()) / 255.0),
+              float(channel(from.blue(), to.blue()) / 255.0),
+              float(from.alphaF() * (1 - t) + to.alphaF() * t));
+    return c;
 }
 
-QGradientStops MakeStops(const SwfGradient& gradient, const ColorTransform& transform) {
-    std::vector<SwfGradientStop> sorted = gradient.stops;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& x, const auto& y) { return x.ratio < y.ratio; });
-    QGradientStops stops;
-    for (const SwfGradientStop& stop : sorted) {
-        const QGradientStop next{stop.ratio / 255.0, ToQColor(stop.color, transform)};
-        if (gradient.interpolation == SwfInterpolation::LinearRgb && !stops.empty()) {
-            AddLinearRgbStops(stops, stops.back(), next);
-        }
-        stops.append(next);
+// The gradient's 256-entry colour ramp, laid down segment after segment in the file's order:
+// a segment fills the entries from where the ramp stands up to its end ratio, its colours
+// still measured from its start ratio; a segment going backwards fills nothing; a stop that
+// repeats the ratio before it takes one entry of its own. The last colour fills the rest.
+std::vector<QColor> MakeRamp(const SwfGradient& gradient, const ColorTransform& transform) {
+    std::vector<QColor> ramp;
+    ramp.reserve(256);
+    const auto& stops = gradient.stops;
+    const bool linearLight = gradient.interpolation == SwfInterpolation::LinearRgb;
+    std::vector<QColor> colors;
+    for (const SwfGradientStop& stop : stops) {
+        colors.push_back(ToQColor(stop.color, transform));
     }
+    ramp.assign(stops.front().ratio, colors.front());
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const int from = stops[i - 1].ratio;
+        const int to = stops[i].ratio;
+        if (from == to) {
+            if (ramp.size() < 256) {
+                ramp.push_back(colors[i - 1]);
+            }
+            continue;
+        }
+        while (int(ramp.size()) < to) {
+            const double t = std::clamp(double(int(ramp.size()) - from) / (to - from), 0.0, 1.0);
+            ramp.push_back(Mix(colors[i - 1], colors[i], t, linearLight));
+        }
+    }
+    ramp.resize(256, colors.back());
+    return ramp;
+}
+
+bool Between(const QColor& before, const QColor& middle, const QColor& after, double t) {
+    auto near = [t](int a, int m, int b) { return std::abs(a + (b - a) * t - m) <= 0.5; };
+    return near(before.red(), middle.red(), after.red()) &&
+           near(before.green(), middle.green(), after.green()) &&
+           near(before.blue(), middle.blue(), after.blue()) &&
+           near(before.alpha(), middle.alpha(), after.alpha());
+}
+
+// The ramp as Qt stops, leaving out entries that lie on the line between their neighbours.
+QGradientStops MakeStops(const SwfGradient& gradient, const ColorTransform& transform) {
+    QGradientStops stops;
+    if (gradient.stops.empty()) {
+        return stops;
+    }
+    const std::vector<QColor> ramp = MakeRamp(gradient, transform);
+    std::size_t anchor = 0;
+    stops.append({0.0, ramp[0]});
+    for (std::size_t i = 1; i + 1 < ramp.size(); ++i) {
+        bool straight = true;
+        for (std::size_t k = anchor + 1; k <= i && straight; ++k) {
+            straight = Between(ramp[anchor], ramp[k], ramp[i + 1],
+                               double(k - anchor) / double(i + 1 - anchor));
+        }
+        if (!straight) {
+            stops.append({i / 255.0, ramp[i]});
+            anchor = i;
+        }
+    }
+    stops.append({1.0, ramp.back()});
     return stops;
 }
 

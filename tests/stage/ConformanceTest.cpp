@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "tests/stage/ConformanceCase.h"
+
+namespace {
+
+// Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
+const std::set<std::string> kBelow99 = {};
+const std::set<std::string> kOwnChecksNotMet = {};
+
+bool RenderWithSwfrender(const ConformanceCase& c, int frame, const QString& output) {
+    QProcess process;
+    process.start(SWFRENDER_PATH, {c.folder + "/test.swf", "--frame", QString::number(frame),
+                                   "--quality", c.lowQuality ? "low" : "high", "-o", output});
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+TEST(SwfConformance, EveryCaseDrawsCloseToTheReferencePicture) {
+    const QDir root(CONFORMANCE_DIR);
+    if (!root.exists()) {
+        GTEST_SKIP() << "no conformance cases at " << CONFORMANCE_DIR;
+    }
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    std::printf("%-40s %10s %8s %s\n", "case/picture", "within 16", "checks", "outliers/allowed");
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const ConformanceCase c = ReadConformanceCase(root.filePath(folder));
+        for (const ImageComparison& comparison : c.comparisons) {
+            const std::string id = (c.name + "/" + comparison.name).toStdString();
+            const QString output = scratch.filePath(c.name + "-" + comparison.name + ".png");
+            ASSERT_TRUE(RenderWithSwfrender(c, comparison.frame, output)) << id;
+            const QImage expected(c.folder + "/" + comparison.name + ".expected.png");
+            const ImageDifference d = CompareImages(QImage(output), expected, comparison.checks);
+            bool checksHold = true;
+            std::string outliers;
+            for (std::size_t i = 0; i < comparison.checks.size(); ++i) {
+                const PixelCheck& check = comparison.checks[i];
+                checksHold = checksHold && d.outliers[i] <= check.maxOutliers;
+                outliers += " >" + std::to_string(check.tolerance) + ": " +
+                            std::to_string(d.outliers[i]) + "/" + std::to_string(check.maxOutliers);
+            }
+            std::printf("%-40s %9.2f%% %8s %s\n", id.c_str(), d.shareWithin16 * 100,
+                        checksHold ? "pass" : "fail", outliers.c_str());
+            if (!kBelow99.contains(id)) {
+                EXPECT_GE(d.shareWithin16, 0.99) << id;
+            }
+            if (!kOwnChecksNotMet.contains(id)) {
+                EXPECT_TRUE(checksHold) << id;
+            }
+        }
+    }
+}
+
+}  // namespace
