@@ -1,0 +1,66 @@
+#include <QMessageBox>
+
+#include "tests/windows/WindowTesting.h"
+#include "ui/ErrorMessage.h"
+
+class ErrorMessageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void DotIsAppendedAfterCharactersThatSortAfterIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const QString& text, const QString& shown) {
+            QTest::newRow(name) << text << shown;
+        };
+        row("letter", "Unable to write to /p/file.ini", "Unable to write to /p/file.ini.");
+        row("Cyrillic", "Ошибка", "Ошибка.");
+        row("digit", "code 0", "code 0.");
+        row("slash", "/p/", "/p/.");
+        row("dot", "Done.", "Done.");
+        row("exclamation", "Stop!", "Stop!");
+        row("comma", "a,", "a,");
+        row("hyphen", "a-", "a-");
+        row("space", "a ", "a ");
+        row("empty", "", "");
+    }
+
+    void DotIsAppendedAfterCharactersThatSortAfterIt() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorMessageText(text), shown);
+    }
+
+    // A failed save ends its click with an error box, and the program goes on.
+    void FailedSaveShowsTheErrorAndTheProgramGoesOn() {
+        const QString folder = QStringLiteral("/nonexistent-pukh-folder/");
+        TForm1 form(folder, &TestTrayProbe);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const PetState before = form.State();
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box != nullptr) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+            }
+            modal->close();
+        });
+        ClickAt(form, Find<QWidget>(form, "dxfColorButton2").geometry().center());
+        QCOMPARE(title, QStringLiteral("Пухлёныш"));
+        QCOMPARE(text,
+                 QStringLiteral("Unable to write to ") + folder + QStringLiteral("file.ini."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(form.State().Life, before.Life);
+
+        ClickAt(form, Find<QWidget>(form, "BFri").geometry().center());
+        QCOMPARE(form.State().PendingAction, 10);
+    }
+};
+
+PUKH_WINDOWS_TEST_MAIN(ErrorMessageTest)
+
+#include "ErrorMessageTest.moc"

@@ -1,0 +1,7 @@
+#include "ui/ProgramFolder.h"
+
+#include <QCoreApplication>
+
+QString ProgramFolder() {
+    return QCoreApplication::applicationDirPath() + u'/';
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+
+#include "sim/PetState.h"
+#include "sim/PetView.h"
+#include "stage/TShockwaveFlash.h"
+#include "ui/ProgramFolder.h"
+#include "ui/TImage.h"
+#include "ui/TrayIcon.h"
+#include "ui/controls/TdxfColorButton.h"
+#include "ui/controls/TdxfProgressBar.h"
+
+// The main window: the pet's gauges, stage and buttons, the two clocks and
+// the tray icon. It is the simulation's view. Its controls carry their names
+// as object names.
+class TForm1 : public QWidget, public PetView {
+    Q_OBJECT
+public:
+    // programFolder ends with "/"; file.ini and pic/ are found there.
+    explicit TForm1(const QString& programFolder = ProgramFolder(),
+                    TrayProbe trayProbe = &QSystemTrayIcon::isSystemTrayAvailable);
+
+    PetState& State() { return pet_; }
+    const MovieName& CurrentMovie() const { return movie_; }
+
+    // The action menu and the About window, shown modally by the buttons.
+    void SetDialogs(QDialog* menu, QDialog* about);
+
+    void ShowStats(const PetState& state) override;
+    void ShowAge(int age) override;
+    void OtklBut() override;
+    void VklBut() override;
+    void EnableNewButton() override;
+    void PlayMovie(const MovieName& name) override;
+    void SetActionClock(bool on) override;
+    void SetLifeClock(bool on) override;
+
+public slots:
+    void Timer1Timer();
+    void Timer2Timer();
+
+    void BEatClick();
+    void BMedClick();
+    void BNastrClick();
+    void BFriClick();
+    void BpotrClick();
+    void dxfColorButton2Click();
+    void dxfColorButton4Click();
+    void BAboutClick();
+    void BExitClick();
+
+    void Image8Click();
+    void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormMouseDown(QMouseEvent* event);
+    void Label1MouseDown(QMouseEvent* event);
+    void DragWindow(const QPoint& globalPress);
+    void ShowMenu(int group);
+    void ApplyTrayPresence(bool present);
+
+    QString programFolder_;
+    TrayProbe trayProbe_;
+    PetState pet_;
+    MovieName movie_;
+    QDialog* menu_ = nullptr;
+    QDialog* about_ = nullptr;
+    bool manualMove_ = false;
+    QPoint manualMoveOffset_;
+
+    TImage* Image1;
+    TImage* Image2;
+    TImage* Image3;
+    TImage* Image4;
+    TImage* Image5;
+    TImage* Image6;
+    TImage* Image7;
+    TImage* Image8;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    TdxfProgressBar* ProcSmile;
+    TdxfProgressBar* ProcMedic;
+    TdxfProgressBar* ProgEat;
+    TdxfProgressBar* ProgFrien;
+    TdxfProgressBar* ProgNight;
+    TdxfProgressBar* ProgGig;
+    TdxfProgressBar* Progpotr;
+    TShockwaveFlash* ShockwaveFlash1;
+    TdxfColorButton* BExit;
+    TdxfColorButton* dxfColorButton2;
+    TdxfColorButton* BAbout;
+    TdxfColorButton* dxfColorButton4;
+    QLineEdit* Edit1;
+    TdxfColorButton* BEat;
+    TdxfColorButton* BMed;
+    TdxfColorButton* BNastr;
+    TdxfColorButton* BFri;
+    TdxfColorButton* Bpotr;
+    QTimer* Timer1;
+    QTimer* Timer2;
+    TTrayIcon* Tray = nullptr;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+// The About window: what the pet is, how to look after it, and a button that
+// closes it.
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+public slots:
+    void dxfColorButton1Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,19 @@
+#include "ui/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/art/Pictures.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setWindowIcon(ApplicationIcon());
+    // The program ends when the main window closes, not when an error box or
+    // a dialog closes while the main window is hidden in the tray.
+    application.setQuitOnLastWindowClosed(false);
+
+    TForm1 Form1;
+    auto* Form2 = new TForm2(Form1.State(), &Form1);
+    auto* Form3 = new TForm3(&Form1);
+    Form1.SetDialogs(Form2, Form3);
+    return application.exec();
+}
