@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 // The stage: plays one SWF movie, looping, until the next SetMovie.
 // A file that is missing or cannot be read leaves the stage empty.
@@ -13,4 +14,19 @@ public:
 
     // Sets the movie by its full path; it starts at frame 1 at once.
     void SetMovie(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Stage;
+
+    void NextFrame();
+    void RenderFrame();
+    void UpdateTimer();
+
+    std::unique_ptr<Stage> stage_;
 };
