@@ -8,9 +8,9 @@
 // An INI text in memory, read and changed as the platform's profile functions
 // do: "[section]" header lines, "key=value" lines, names compared without
 // regard to ASCII case, the first matching section and key win, a value loses
-// its surrounding blanks and one pair of enclosing quotes and is cut to 2047
-// characters. Writing changes only the one line it must; every other line
-// keeps its bytes and its line end, and new lines use the file's own line end
+// its surrounding blanks (spaces, tabs, carriage returns) and one pair of enclosing quotes and is
+// cut to 2047 characters. Writing changes only the one line it must; every other line keeps its
+// bytes and its line end, and new lines use the file's own line end
 // ("\n" for a file that has none yet).
 class ProfileFile {
 public:

@@ -28,6 +28,7 @@ TEST(ProfileFile, ReadsValuesAsTheProfileReaderReturnsThem) {
         {"empty value", "[param]\nnastr=\n", ""},
         {"windows line ends", "[param]\r\nnastr=5\r\n", "5"},
         {"header without bracket, no final line end", "[param\nnastr=5", "5"},
+        {"carriage returns are blanks", "[param\r\r\nnastr=5\r", "5"},
         {"text after the header", "[param] ; pet\nnastr=5\n", "5"},
         {"key before any section", "nastr=5\n[param]\n", std::nullopt},
         {"other section", "[other]\nnastr=5\n", std::nullopt},
@@ -60,6 +61,8 @@ TEST(ProfileFile, WritesOnlyTheLinesItMust) {
         {"adds a section after a blank line, with the file's line ends", "[a]\r\nb=1", "z", "z",
          "[a]\r\nb=1\r\n\r\n[z]\r\nz=1\r\n"},
         {"no second blank line", "[a]\nb=1\n\n", "z", "z", "[a]\nb=1\n\n[z]\nz=1\n"},
+        {"a lone carriage return ends no line", "[x]\n[param\r", "param", "nastr",
+         "[x]\n[param\r\nnastr=1\n"},
         {"writes into the first of two sections", "[param]\n[param]\nnastr=5\n", "param", "nastr",
          "[param]\nnastr=1\n[param]\nnastr=5\n"},
     };
