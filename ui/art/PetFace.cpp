@@ -28,6 +28,23 @@ void DrawEars(QPainter& painter) {
     }
 }
 
+// Two soft locks on top of the head, their roots hidden by the head.
+void DrawTuft(QPainter& painter) {
+    QPainterPath tuft;
+    tuft.setFillRule(Qt::WindingFill);
+    tuft.moveTo(43, 22);
+    tuft.cubicTo(42, 12, 47, 4, 56, 2);
+    tuft.cubicTo(52, 8, 54, 14, 59, 22);
+    tuft.closeSubpath();
+    tuft.moveTo(37, 22);
+    tuft.cubicTo(35, 15, 37, 10, 41, 8);
+    tuft.cubicTo(41, 13, 44, 17, 47, 22);
+    tuft.closeSubpath();
+    painter.setPen(OutlinePen(3));
+    painter.setBrush(kFurMid);
+    painter.drawPath(tuft);
+}
+
 void DrawBody(QPainter& painter) {
     QRadialGradient fur(QPointF(38, 38), 58);
     fur.setColorAt(0, kFurLight);
@@ -36,16 +53,6 @@ void DrawBody(QPainter& painter) {
     painter.setPen(OutlinePen(3.4));
     painter.setBrush(fur);
     painter.drawEllipse(QPointF(50, 56), 43, 40);
-
-    // The tuft on top of the head.
-    QPainterPath tuft;
-    tuft.moveTo(43, 18);
-    tuft.quadTo(40, 6, 50, 4);
-    tuft.quadTo(46, 10, 52, 17);
-    tuft.quadTo(56, 8, 63, 9);
-    tuft.quadTo(56, 13, 57, 19);
-    painter.setBrush(kFurMid);
-    painter.drawPath(tuft);
 }
 
 void DrawEyes(QPainter& painter) {
@@ -95,6 +102,7 @@ QImage DrawPetFace(int side) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / 100.0, side / 100.0);
     DrawEars(painter);
+    DrawTuft(painter);
     DrawBody(painter);
     DrawEyes(painter);
     DrawCheeksAndMouth(painter);

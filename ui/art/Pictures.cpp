@@ -76,14 +76,16 @@ void DrawBowl(QPainter& painter, const QRectF& box) {
 }
 
 void DrawFood(QPainter& painter) {
-    DrawBowl(painter, QRectF(17.5, 9.5, 15, 10));
     DrawSmiley(painter, {QPointF(9.5, 9.5), 9, SmileyEyes::Dots, SmileyMouth::Chewing});
+    DrawBowl(painter, QRectF(17.5, 9.5, 15, 10));
     // A spoonful on its way from the bowl to the mouth.
-    painter.setPen(QPen(QColor(120, 120, 130), 1.1, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(21.5, 10.5), QPointF(14.5, 14.5));
-    painter.setPen(QPen(QColor(110, 110, 120), 0.6));
-    painter.setBrush(QColor(236, 206, 140));
-    painter.drawEllipse(QPointF(13.2, 14.7), 1.9, 1.3);
+    painter.setPen(QPen(QColor(70, 70, 84), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(24, 9.5), QPointF(15.5, 13.8));
+    painter.setPen(QPen(QColor(210, 214, 224), 0.7, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(24, 9.5), QPointF(15.5, 13.8));
+    painter.setPen(QPen(QColor(70, 70, 84), 0.7));
+    painter.setBrush(QColor(240, 214, 150));
+    painter.drawEllipse(QPointF(13.8, 14.4), 2.3, 1.6);
 }
 
 void DrawCompany(QPainter& painter) {
@@ -122,24 +124,24 @@ void DrawDrop(QPainter& painter, QPointF tip, double size) {
 }
 
 void DrawHygiene(QPainter& painter) {
-    DrawSmiley(painter, {QPointF(10.5, 12), 7.5, SmileyEyes::Closed, SmileyMouth::Smile});
-    // The shower rose, top right, with its pipe running off the edge.
-    painter.setPen(QPen(QColor(90, 96, 110), 0.8));
-    painter.setBrush(QColor(176, 184, 200));
-    painter.drawRect(QRectF(20.5, 0.5, 7.5, 2));
+    DrawSmiley(painter, {QPointF(10.5, 11.5), 8.2, SmileyEyes::Closed, SmileyMouth::Smile});
+    // The shower rose over the face, its pipe running off the right edge.
+    painter.setPen(QPen(QColor(80, 86, 100), 0.8));
+    painter.setBrush(QColor(190, 198, 214));
+    painter.drawRoundedRect(QRectF(18, 0.5, 10, 2.4), 1, 1);
     QPainterPath rose;
-    rose.moveTo(14.5, 4.5);
-    rose.lineTo(22.5, 4.5);
-    rose.quadTo(22.5, 1.2, 18.5, 1.2);
-    rose.quadTo(14.5, 1.2, 14.5, 4.5);
+    rose.moveTo(12.5, 5.5);
+    rose.lineTo(23.5, 5.5);
+    rose.cubicTo(23.5, 1.5, 20.5, 1.2, 18, 1.2);
+    rose.cubicTo(15.5, 1.2, 12.5, 1.5, 12.5, 5.5);
     painter.drawPath(rose);
 
-    painter.setPen(QPen(QColor(20, 90, 200), 0.6));
-    painter.setBrush(QColor(110, 190, 255));
+    painter.setPen(QPen(QColor(10, 80, 200), 0.6));
+    painter.setBrush(QColor(120, 200, 255));
     const struct {
         double x, y, size;
-    } drops[] = {{4, 1.5, 1.2},    {8.5, 0.5, 1.3}, {14, 6.5, 1}, {19.5, 7, 1.1},
-                 {23.5, 9.5, 1.2}, {22.5, 15, 1.1}, {1.5, 7, 1}};
+    } drops[] = {{2.5, 3, 1.5}, {7.5, 0.5, 1.4},  {14, 7.5, 1.3},   {22.5, 7, 1.5},
+                 {21, 13, 1.5}, {1.5, 10.5, 1.3}, {25.5, 13.5, 1.2}};
     for (const auto& d : drops) {
         DrawDrop(painter, QPointF(d.x, d.y), d.size);
     }

@@ -69,7 +69,7 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
     const QRectF face = rect();
     const QColor base = QColor(color_.red() * 3 / 5, color_.green() * 3 / 5, color_.blue() * 3 / 5);
     const QPointF highlight(face.width() / 5, face.height() / 5);
-    PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.9), 1.6);
+    PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.92), 1.1);
 
     const bool pressedFace = pressed_ && buttonEnabled_;
     if (pressedFace) {
