@@ -92,6 +92,24 @@ TEST_F(ColorButtonTest, DisabledSwallowsThePressWithoutClicking) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// The darkest pixel well inside the oval: the outermost ellipse's colour.
+QColor DarkestInside(const QImage& face) {
+    const double a = face.width() / 2.0 - 1.5;
+    const double b = face.height() / 2.0 - 1.5;
+    QColor darkest(Qt::white);
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const double dx = (x + 0.5 - face.width() / 2.0) / a;
+            const double dy = (y + 0.5 - face.height() / 2.0) / b;
+            const QColor pixel = face.pixelColor(x, y);
+            if (dx * dx + dy * dy <= 1 && pixel.lightness() < darkest.lightness()) {
+                darkest = pixel;
+            }
+        }
+    }
+    return darkest;
+}
+
 TEST_F(ColorButtonTest, FaceIsTheColourDarkenedToThreeFifths) {
     button_->SetCaption(QString());
     const struct {
@@ -100,10 +118,10 @@ TEST_F(ColorButtonTest, FaceIsTheColourDarkenedToThreeFifths) {
     for (const auto& c : cases) {
         button_->SetColor(c.color);
         const QImage face = button_->grab().toImage();
-        const QColor rim = face.pixelColor(45, 23);
-        EXPECT_NEAR(rim.red(), c.rim.red(), 6);
-        EXPECT_NEAR(rim.green(), c.rim.green(), 6);
-        EXPECT_NEAR(rim.blue(), c.rim.blue(), 6);
+        const QColor rim = DarkestInside(face);
+        EXPECT_NEAR(rim.red(), c.rim.red(), 4);
+        EXPECT_NEAR(rim.green(), c.rim.green(), 4);
+        EXPECT_NEAR(rim.blue(), c.rim.blue(), 4);
         const QColor highlight = face.pixelColor(18, 5);
         EXPECT_GT(highlight.lightness(), rim.lightness() + 60);
         EXPECT_LT(highlight.red(), 255) << "the highlight never reaches white";
