@@ -68,11 +68,15 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
 
     const QRectF face = rect();
     const QColor base = QColor(color_.red() * 3 / 5, color_.green() * 3 / 5, color_.blue() * 3 / 5);
+    // Lit from the upper left: lighter and lighter towards a highlight one
+    // fifth in, stopping short of white.
     const QPointF highlight(face.width() / 5, face.height() / 5);
     PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.92), 1.1);
 
     const bool pressedFace = pressed_ && buttonEnabled_;
     if (pressedFace) {
+        // Pressed in: a dent a tenth inside the rim, dark where the light
+        // cannot reach and brighter at its lower right.
         const QRectF dent = face.adjusted(face.width() / 10, face.height() / 10, -face.width() / 10,
                                           -face.height() / 10);
         const QPointF lowerRight(face.width() * 4 / 5, face.height() * 4 / 5);
