@@ -64,7 +64,7 @@ bool MayBePetKey(std::string_view line) {
     }
     std::string key;
     for (char c : line.substr(0, equals)) {
-        if (c != ' ' && c != '\t') {
+        if (c != ' ' && c != '\t' && c != '\r') {
             key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
     }
