@@ -1,11 +1,14 @@
 #include "stage/RenderShape.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 
 #include "stage/FillBrush.h"
 
 namespace {
+
+constexpr double kTieShift = 1.0 / 64;  // pixels
 
 QPainterPath ToPath(const std::vector<ShapeContour>& contours, bool closeAll, Qt::FillRule rule) {
     QPainterPath path;
@@ -47,15 +50,32 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
 
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
                const ColorTransform& colors, bool asMask) {
-    painter.setTransform(toDevice);
-    const double pixelsPerTwip = std::sqrt(std::abs(toDevice.determinant()));
+    // Aliased edges cover the pixels whose centres they enclose; a centre on an edge counts
+    // for the pixel above or left of it, where Qt picks the one below or right.
+    const bool aliased = !painter.testRenderHint(QPainter::Antialiasing);
+    const QTransform transform =
+        aliased ? toDevice * QTransform::fromTranslate(-kTieShift, -kTieShift) : toDevice;
+    painter.setTransform(transform);
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    auto areaOf = [&](const QPainterPath& path, double margin) {
+        const QRectF bounds = transform.mapRect(path.controlPointRect());
+        return bounds.adjusted(-margin, -margin, margin, margin).toAlignedRect() & device;
+    };
     const QBrush maskBrush(Qt::black);
+    const double scale = std::sqrt(std::abs(transform.determinant()));
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
-            painter.fillPath(fill.path, asMask ? maskBrush : MakeFillBrush(fill.style, colors));
+            if (asMask) {
+                painter.fillPath(fill.path, maskBrush);
+                continue;
+            }
+            const FillTarget target{transform, areaOf(fill.path, 1), !aliased};
+            painter.fillPath(fill.path, MakeFillBrush(fill.style, colors, target));
         }
         for (const RenderStroke& stroke : layer.strokes) {
-            QPen pen = MakeStrokePen(stroke.style, colors, pixelsPerTwip);
+            const FillTarget target{transform, areaOf(stroke.path, stroke.style.width * scale + 2),
+                                    !aliased};
+            QPen pen = MakeStrokePen(stroke.style, colors, target);
             if (asMask) {
                 pen.setBrush(maskBrush);
             }

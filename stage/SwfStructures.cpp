@@ -198,8 +198,8 @@ SwfLineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
     line.startCap = CapFromBits(in.Ub(2));
     line.join = JoinFromBits(in.Ub(2));
     line.hasFill = in.Flag();
-    in.Ub(3);  // no-h-scale, no-v-scale, pixel hinting
-    in.Ub(5);  // reserved
+    in.Ub(3);   // no-h-scale, no-v-scale, pixel hinting
+    in.Ub(5);   // reserved
     in.Flag();  // no-close
     line.endCap = CapFromBits(in.Ub(2));
     if (line.join == SwfJoin::Miter) {
