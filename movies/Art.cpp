@@ -2,6 +2,10 @@
 
 namespace art {
 
+Matrix At(double x, double y, double angle, double sx, double sy) {
+    return Matrix::Translate(x, y) * Matrix::Rotate(angle) * Matrix::Scale(sx, sy == 0 ? sx : sy);
+}
+
 Placement Put(uint16_t character, const Matrix& matrix, const ColorTransform& color) {
     return {character, matrix, color, 0};
 }

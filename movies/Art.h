@@ -18,6 +18,10 @@ constexpr Rgba Color(int r, int g, int b, int a = 255) {
             static_cast<uint8_t>(a)};
 }
 
+// Translate to (x, y), then rotate by `angle` (radians, clockwise on screen),
+// then scale.
+Matrix At(double x, double y, double angle = 0, double sx = 1, double sy = 0);
+
 Placement Put(uint16_t character, const Matrix& matrix,
               const ColorTransform& color = ColorTransform{});
 

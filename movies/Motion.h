@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 // Easing and timing helpers for loops. A loop's phase runs from 0 to 1; every
 // function of the phase used for a movie must take the same value at 0 and 1.
@@ -48,6 +50,21 @@ inline double Hop(double phase, double start, double end) {
 inline double Cycle(double phase, double cycles, double offset = 0) {
     const double t = phase * cycles + offset;
     return t - std::floor(t);
+}
+
+// Eases between (phase, value) keys given in ascending phase; holds the first
+// value before the first key and the last after the last.
+inline double Track(double phase, std::initializer_list<std::pair<double, double>> keys) {
+    const std::pair<double, double>* before = keys.begin();
+    for (const auto& key : keys) {
+        if (phase < key.first) {
+            const double span = key.first - before->first;
+            const double t = span > 0 ? (phase - before->first) / span : 1;
+            return Lerp(before->second, key.second, EaseInOut(t));
+        }
+        before = &key;
+    }
+    return before->second;
 }
 
 }  // namespace motion

@@ -120,21 +120,19 @@ Shape MakeEyeWince() {
 }
 
 Shape MakeEyeSad() {
-    Shape shape;  // an open eye under a drooping lid
-    shape.Fill(Path().Ellipse(0, 20, 112, 130),
+    // Drawn for the viewer's left eye: a lid drooping to the outer corner and
+    // a brow raised towards the middle.
+    Shape shape;
+    Path eye;
+    eye.MoveTo(-112, 8).CurveTo(-118, 150, 0, 150).CurveTo(112, 150, 114, -36).LineTo(-112, 8);
+    shape.Fill(eye,
                FillStyle::Radial(
-                   {0, 70}, 170, 190,
+                   {0, 90}, 170, 150,
                    {{0, Color(118, 70, 56)}, {120, Color(60, 34, 36)}, {255, Color(26, 16, 24)}}));
-    shape.Fill(Path().Circle(34, -20, 36), FillStyle::Solid(Color(255, 255, 255)));
-    // The lid: fur over the top of the eye, slanting down to the outside.
-    Path lid;
-    lid.MoveTo(-150, -150)
-        .LineTo(150, -150)
-        .LineTo(150, -20)
-        .CurveTo(0, -80, -150, 20)
-        .LineTo(-150, -150);
-    shape.Fill(lid, FillStyle::Solid(kFurMid));
-    shape.Stroke(Path().MoveTo(-135, 12).CurveTo(0, -75, 135, -25), InkLine(30));
+    shape.Fill(Path().Circle(36, 50, 30), FillStyle::Solid(Color(255, 255, 255)));
+    shape.Fill(Path().Circle(-40, 100, 14), FillStyle::Solid(Color(255, 255, 255, 200)));
+    shape.Stroke(Path().MoveTo(-130, 14).CurveTo(0, -14, 130, -44), InkLine(30));
+    shape.Stroke(Path().MoveTo(-100, -150).CurveTo(0, -170, 90, -225), InkLine(26));
     return shape;
 }
 
@@ -305,7 +303,7 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
     for (int side = 0; side < 2; ++side) {
         const double sign = side == 0 ? -1 : 1;
         const PawPose& paw = *paws[side];
-        scene[base + 13 + side] =
+        scene[base + 14 + side] =
             Put(paw_,
                 body * Matrix::Translate(sign * kPawX + paw.dx, kPawY + paw.dy) *
                     Matrix::Rotate(sign * -0.35 + paw.angle) * Matrix::Scale(-sign, 1),

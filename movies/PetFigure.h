@@ -44,10 +44,12 @@ struct PetPose {
 
 class PetFigure {
 public:
-    // Depths used from the base depth on; a movie keeps its own props outside
-    // [base, base + kDepthCount), except kHeldDepth for something held in the
-    // paws (drawn over the body, under the paws).
+    // Depths used from the base depth on. A movie keeps its own props outside
+    // [base, base + kDepthCount) except at free offsets: kFrontDepth and the
+    // one after it, over the body and face, and kHeldDepth and the one after
+    // it, above those and just under the paws.
     static constexpr uint16_t kDepthCount = 16;
+    static constexpr uint16_t kFrontDepth = 10;
     static constexpr uint16_t kHeldDepth = 12;
 
     explicit PetFigure(SwfWriter& movie);
