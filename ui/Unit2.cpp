@@ -1,12 +1,9 @@
 #include "ui/Unit2.h"
 
 #include <QHideEvent>
-#include <QPainter>
 
 #include "sim/Actions.h"
 #include "ui/ErrorMessage.h"
-#include "ui/WindowFont.h"
-#include "ui/controls/Background.h"
 
 namespace {
 constexpr QSize kClientSize(115, 168);
@@ -19,17 +16,12 @@ constexpr int kColumn = 8;
 constexpr int kMedicineColumn = 120;
 constexpr int kPlayColumn = 136;
 constexpr int kNeedsColumn = 240;
-
 }  // namespace
 
 TForm2::TForm2(PetState& pet, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : TDialogWindow(kApplicationTitle, kClientSize, mainWindow),
       pet_(pet),
       mainWindow_(mainWindow) {
-    setWindowTitle(kApplicationTitle);
-    setFont(WindowFont());
-    setFixedSize(kClientSize);
     BMChik = MakeButton(4, {kColumn, kRow[0]}, &TForm2::BMChikClick);
     BMSok = MakeButton(2, {kColumn, kRow[1]}, &TForm2::BMSokClick);
     BMKash = MakeButton(3, {kColumn, kRow[2]}, &TForm2::BMKashClick);
@@ -69,7 +61,7 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::FormShow() {
-    move(mainWindow_->x() + kOffsetFromMainWindow, mainWindow_->y());
+    PlaceFrameAt({mainWindow_->x() + kOffsetFromMainWindow, mainWindow_->y()});
     for (const Action& action : kActions) {
         const QString name = QString::fromLatin1(action.button.data(), action.button.size());
         if (auto* button = findChild<TdxfColorButton*>(name, Qt::FindDirectChildrenOnly)) {
@@ -126,14 +118,9 @@ void TForm2::BMSonClick() {
     Choose(13);
 }
 
-void TForm2::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintGradientBackground(painter, width(), height());
-}
-
 void TForm2::showEvent(QShowEvent* event) {
     FormShow();
-    QDialog::showEvent(event);
+    TDialogWindow::showEvent(event);
 }
 
 // However the window is closed (a choice, the close box, Escape), the next
@@ -142,5 +129,5 @@ void TForm2::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         FormClose();
     }
-    QDialog::hideEvent(event);
+    TDialogWindow::hideEvent(event);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
 #include "sim/PetState.h"
+#include "ui/DialogWindow.h"
 #include "ui/controls/TdxfColorButton.h"
 
 // The action menu: shown modally beside the main window, it offers the
 // actions of the pet's MenuGroup in one column. A choice goes to
 // PendingAction and closes the menu; the close box leaves it alone.
-class TForm2 : public QDialog {
+class TForm2 : public TDialogWindow {
     Q_OBJECT
 public:
     TForm2(PetState& pet, QWidget* mainWindow);
@@ -28,7 +27,6 @@ public slots:
     void BMSonClick();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

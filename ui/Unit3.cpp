@@ -1,10 +1,8 @@
 #include "ui/Unit3.h"
 
 #include <QLabel>
-#include <QPainter>
 
 #include "ui/WindowFont.h"
-#include "ui/controls/Background.h"
 #include "ui/controls/TdxfColorButton.h"
 
 namespace {
@@ -57,12 +55,7 @@ const Line kLines[] = {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("Автор"));
-    setFont(WindowFont());
-    setFixedSize(kClientSize);
+TForm3::TForm3(QWidget* parent) : TDialogWindow(QStringLiteral("Автор"), kClientSize, parent) {
     move(kPosition);
 
     for (const Line& line : kLines) {
@@ -92,7 +85,12 @@ void TForm3::dxfColorButton1Click() {
     close();
 }
 
-void TForm3::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintGradientBackground(painter, width(), height());
+// The window opens at its place the first time; afterwards it stays where
+// the user leaves it.
+void TForm3::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        PlaceFrameAt(kPosition);
+        placed_ = true;
+    }
+    TDialogWindow::showEvent(event);
 }

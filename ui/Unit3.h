@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogWindow.h"
 
 // The About window: what the pet is, how to look after it, and a button that
 // closes it.
-class TForm3 : public QDialog {
+class TForm3 : public TDialogWindow {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
@@ -13,5 +13,8 @@ public slots:
     void dxfColorButton1Click();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool placed_ = false;
 };

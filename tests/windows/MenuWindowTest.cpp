@@ -117,6 +117,18 @@ private slots:
         QVERIFY(Capture(*menu_).buttons.isEmpty());
     }
 
+    // Out of sight, the modal menu would leave the main window locked.
+    void TheMenuRefusesToBeMinimised() {
+        bool minimised = true;
+        WhenModalOpens([&minimised](QWidget* modal) {
+            modal->setWindowState(Qt::WindowMinimized);
+            minimised = modal->isMinimized();
+            modal->close();
+        });
+        ClickAt(*form_, Find<QWidget>(*form_, "BEat").geometry().center());
+        QVERIFY(!minimised);
+    }
+
 private:
     void OpenAndClose(const char* groupButton) {
         WhenModalOpens([](QWidget* modal) { modal->close(); });

@@ -96,6 +96,18 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
+    void ATrayPressRestoresAWindowMinimisedBeforeTheTrayCame() {
+        trayPresentForTest = false;
+        TForm1 form(folder_.Path(), &TestTrayProbe);
+        ClickTriangle(form);
+        QVERIFY(form.isMinimized());
+        trayPresentForTest = true;
+        TrayOf(form).Watch();
+        emit TrayOf(form).activated(QSystemTrayIcon::Trigger);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isMinimized());
+    }
+
     void AWindowHiddenToAVanishedTrayComesBack() {
         TForm1 form(folder_.Path(), &TestTrayProbe);
         form.move(420, 180);
