@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""cmake --install into a fresh prefix gives a folder the pet runs from.
+
+    check_install.py CMAKE BUILD_DIR
+
+The prefix has a space, a '%' and Cyrillic letters in it, so the desktop
+entry's escaping is tried too."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from pet import MOVIES
+
+failures = []
+
+
+def check(ok, what, detail=""):
+    print(("ok    " if ok else "FAIL  ") + what + (f": {detail}" if detail and not ok else ""))
+    if not ok:
+        failures.append(what)
+
+
+def desktop_entry(path):
+    values = {}
+    with open(path, encoding="utf-8") as source:
+        lines = source.read().splitlines()
+    check(lines[0] == "[Desktop Entry]", "the desktop entry starts with its group")
+    for line in lines[1:]:
+        if "=" in line and not line.startswith("#"):
+            key, value = line.split("=", 1)
+            values[key] = value
+    return values
+
+
+def unescape_string(value):
+    out, chars = "", iter(value)
+    for c in chars:
+        out += {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}.get(next(chars), "?") \
+            if c == "\\" else c
+    return out
+
+
+def exec_arguments(value):
+    """The Exec key's arguments, unquoted as a desktop environment does."""
+    value = unescape_string(value).replace("%%", "\0")
+    args, current, quoted, chars = [], None, False, iter(value)
+    for c in chars:
+        if quoted and c == "\\":
+            current += next(chars)
+        elif c == '"':
+            quoted = not quoted
+            current = current or ""
+        elif c == " " and not quoted:
+            if current is not None:
+                args.append(current)
+            current = None
+        else:
+            current = (current or "") + c
+    if current is not None:
+        args.append(current)
+    return [a.replace("\0", "%") for a in args]
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def main():
+    cmake, build = sys.argv[1], sys.argv[2]
+    root = tempfile.mkdtemp(prefix="pukh-install-")
+    prefix = os.path.join(root, "Пухлёныш 100% дома")
+    try:
+        result = subprocess.run([cmake, "--install", build, "--prefix", prefix],
+                                capture_output=True, text=True)
+        check(result.returncode == 0, "cmake --install succeeds", result.stdout + result.stderr)
+        program = os.path.join(prefix, "pukhlyonysh")
+        check(os.access(program, os.X_OK), "the program is installed and executable")
+        pic = os.path.join(prefix, "pic")
+        found = sorted(os.listdir(pic)) if os.path.isdir(pic) else []
+        check(found == sorted(m + ".swf" for m in MOVIES), "pic/ holds the eleven movies", found)
+        for name in found:
+            with open(os.path.join(pic, name), "rb") as movie:
+                check(movie.read(3) in (b"FWS", b"CWS"), f"pic/{name} is an SWF file")
+        icon = os.path.join(prefix, "pukhlyonysh.png")
+        check(png_size(icon) == (32, 32), "the icon is a 32 x 32 PNG", png_size(icon))
+
+        entry_path = os.path.join(prefix, "pukhlyonysh.desktop")
+        entry = desktop_entry(entry_path) if os.path.exists(entry_path) else {}
+        check(entry.get("Type") == "Application" and entry.get("Name") == "Пухлёныш",
+              "the desktop entry is an application named Пухлёныш", entry)
+        check(exec_arguments(entry.get("Exec", "")) == [program],
+              "its Exec starts the installed program", entry.get("Exec"))
+        check(unescape_string(entry.get("Icon", "")) == icon, "its Icon is the installed icon",
+              entry.get("Icon"))
+        check(not os.path.exists(os.path.join(prefix, "file.ini")), "no save file is installed")
+
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        pet = subprocess.Popen([program], cwd=root, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        time.sleep(1.5)  # long enough to fail on a missing library or a crash at start
+        check(pet.poll() is None, "the installed program starts", f"exit code {pet.returncode}")
+        pet.kill()
+        pet.wait()
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,39 @@
+"""A record of checks that goes on after a failure, so one run names every fault.
+Each failure keeps a picture of the screen beside the run's logs."""
+
+import os
+import sys
+import time
+
+
+class Checks:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.failures = []
+        self.screen = None
+        self._started = time.monotonic()
+
+    def note(self, text):
+        print(f"[{time.monotonic() - self._started:6.1f} s] {text}", flush=True)
+
+    def check(self, ok, what, detail=""):
+        if ok:
+            self.note(f"ok    {what}")
+            return True
+        picture = ""
+        if self.screen is not None:
+            picture = os.path.join(self.workdir, f"failure-{len(self.failures) + 1}.png")
+            self.screen.grab().save_png(picture)
+            picture = f" (screen: {picture})"
+        self.failures.append(what)
+        self.note(f"FAIL  {what}{': ' + detail if detail else ''}{picture}")
+        return False
+
+    def summary(self):
+        if self.failures:
+            print(f"{len(self.failures)} check(s) failed:", *self.failures, sep="\n  ", file=sys.stderr)
+        return not self.failures
+
+
+def close(a, b, tolerance=2):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
