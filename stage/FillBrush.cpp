@@ -26,11 +26,13 @@ QBrush MakeFillBrush(const SwfFillStyle& fill, const ColorTransform& transform,
 
 QPen MakeStrokePen(const SwfLineStyle& line, const ColorTransform& transform,
                    const FillTarget& target) {
-    QPen pen(line.hasFill ? MakeFillBrush(line.fill, transform, target)
-                          : QBrush(ToQColor(line.color, transform)),
-             line.width);
-    const double pixelsPerTwip = std::sqrt(std::abs(target.shapeToDevice.determinant()));
-    if (line.width * pixelsPerTwip < 1.0) {
+    QBrush brush(ToQColor(line.color, transform));
+    if (line.hasFill) {
+        brush = MakeFillBrush(line.fill, transform, target);
+        brush.setTransform(brush.transform() * target.shapeToDevice.inverted());
+    }
+    QPen pen(brush, line.width);
+    if (line.width * std::sqrt(std::abs(target.shapeToDevice.determinant())) < 1.0) {
         pen.setCosmetic(true);
         pen.setWidthF(1.0);
     }

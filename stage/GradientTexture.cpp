@@ -97,6 +97,6 @@ QBrush MakeGradientTexture(const SwfFillStyle& fill, const ColorTransform& color
         }
     }
     QBrush brush(image);
-    brush.setTransform(QTransform::fromTranslate(area.x(), area.y()) * shapeToDevice.inverted());
+    brush.setTransform(QTransform::fromTranslate(area.x(), area.y()));
     return brush;
 }

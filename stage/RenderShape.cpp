@@ -48,38 +48,61 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
     return out;
 }
 
+namespace {
+
+// The path in device pixels, its points on the twentieth-of-a-pixel grid where Flash keeps
+// its coordinates. Aliased drawing nudges it by tieShift so that ties fall as Flash breaks
+// them: a pixel centre exactly on an edge counts for the pixel above or left of it, where Qt
+// picks the one below or right.
+QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, double tieShift) {
+    QPainterPath mapped = toDevice.map(path);
+    for (int i = 0; i < mapped.elementCount(); ++i) {
+        const QPainterPath::Element e = mapped.elementAt(i);
+        mapped.setElementPositionAt(i, std::round(e.x * 20) / 20 - tieShift,
+                                    std::round(e.y * 20) / 20 - tieShift);
+    }
+    return mapped;
+}
+
+}  // namespace
+
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
                const ColorTransform& colors, bool asMask) {
-    // Aliased edges cover the pixels whose centres they enclose; a centre on an edge counts
-    // for the pixel above or left of it, where Qt picks the one below or right.
-    const bool aliased = !painter.testRenderHint(QPainter::Antialiasing);
-    const QTransform transform =
-        aliased ? toDevice * QTransform::fromTranslate(-kTieShift, -kTieShift) : toDevice;
-    painter.setTransform(transform);
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.resetTransform();
     const QRect device(0, 0, painter.device()->width(), painter.device()->height());
     auto areaOf = [&](const QPainterPath& path, double margin) {
-        const QRectF bounds = transform.mapRect(path.controlPointRect());
-        return bounds.adjusted(-margin, -margin, margin, margin).toAlignedRect() & device;
+        return path.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() &
+               device;
     };
     const QBrush maskBrush(Qt::black);
-    const double scale = std::sqrt(std::abs(transform.determinant()));
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    const double tieShift = antialiased ? 0 : kTieShift;
+    const QTransform strokeTransform = toDevice * QTransform::fromTranslate(-tieShift, -tieShift);
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
+            const QPainterPath path = ToDevice(fill.path, toDevice, tieShift);
             if (asMask) {
-                painter.fillPath(fill.path, maskBrush);
+                painter.fillPath(path, maskBrush);
                 continue;
             }
-            const FillTarget target{transform, areaOf(fill.path, 1), !aliased};
-            painter.fillPath(fill.path, MakeFillBrush(fill.style, colors, target));
+            const FillTarget target{toDevice, areaOf(path, 1), antialiased};
+            painter.fillPath(path, MakeFillBrush(fill.style, colors, target));
         }
+        // Strokes scale with the shape, unevenly where the shape's transform does.
+        painter.setTransform(strokeTransform);
         for (const RenderStroke& stroke : layer.strokes) {
-            const FillTarget target{transform, areaOf(stroke.path, stroke.style.width * scale + 2),
-                                    !aliased};
-            QPen pen = MakeStrokePen(stroke.style, colors, target);
+            const double margin = stroke.style.width * scale + 2;
+            const QRect area = strokeTransform.mapRect(stroke.path.controlPointRect())
+                                   .adjusted(-margin, -margin, margin, margin)
+                                   .toAlignedRect() &
+                               device;
+            QPen pen = MakeStrokePen(stroke.style, colors, FillTarget{toDevice, area, antialiased});
             if (asMask) {
                 pen.setBrush(maskBrush);
             }
             painter.strokePath(stroke.path, pen);
         }
+        painter.resetTransform();
     }
 }
