@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-// The application object. Any std::exception that escapes an event handler
-// (a click, a timer tick) ends that handler and is shown as an error message;
-// the program carries on.
+// The application object. It is the last resort for errors: a std::exception
+// that escapes any event handler is shown as an error message and the program
+// carries on. The windows' own handlers report theirs at once (ReportErrors).
 class TApplication : public QApplication {
     Q_OBJECT
 public:

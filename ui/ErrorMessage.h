@@ -13,3 +13,15 @@ QString ErrorMessageText(QString text);
 // Shows the error in a modal critical message box with an OK button. The
 // timers keep ticking while it is open.
 void ShowErrorMessage(const std::exception& error);
+
+// Runs one event handler: an error it raises ends it there and is shown, and
+// the program carries on. Catching here keeps the error from unwinding
+// through the toolkit's own event delivery.
+template <typename Handler>
+void ReportErrors(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(error);
+    }
+}

@@ -76,11 +76,7 @@ TForm1::TForm1(const QString& programFolder, TrayProbe trayProbe)
     setFixedSize(kClientSize);
     move(kStartPosition);
     CreateControls();
-    try {
-        FormCreate();
-    } catch (const std::exception& error) {
-        ShowErrorMessage(error);
-    }
+    ReportErrors([this] { FormCreate(); });
 }
 
 void TForm1::CreateControls() {
@@ -141,7 +137,8 @@ void TForm1::CreateControls() {
         control->SetColor(color);
         control->SetTextColor(textColor);
         KeepPresses(control);
-        connect(control, &TdxfColorButton::Click, this, handler);
+        connect(control, &TdxfColorButton::Click, this,
+                [this, handler] { ReportErrors([this, handler] { (this->*handler)(); }); });
         return control;
     };
     const auto command = [&button](const char* name, const QString& caption, const QRect& box,
@@ -180,7 +177,8 @@ void TForm1::CreateControls() {
         auto* control = new QTimer(this);
         control->setObjectName(QString::fromLatin1(name));
         control->setInterval(intervalMs);
-        connect(control, &QTimer::timeout, this, handler);
+        connect(control, &QTimer::timeout, this,
+                [this, handler] { ReportErrors([this, handler] { (this->*handler)(); }); });
         control->start();
         return control;
     };

@@ -1,7 +1,30 @@
 #include <QMessageBox>
+#include <stdexcept>
 
 #include "tests/windows/WindowTesting.h"
 #include "ui/ErrorMessage.h"
+
+namespace {
+
+// An object whose every event handler fails.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent*) override { throw std::runtime_error("Сбой"); }
+};
+
+QString ShownMessage(const std::function<void()>& act) {
+    QString text;
+    WhenModalOpens([&text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->windowTitle() + u'|' + box->text();
+        }
+        modal->close();
+    });
+    act();
+    return text;
+}
+
+}  // namespace
 
 class ErrorMessageTest : public QObject {
     Q_OBJECT
@@ -58,6 +81,15 @@ private slots:
 
         ClickAt(form, Find<QWidget>(form, "BFri").geometry().center());
         QCOMPARE(form.State().PendingAction, 10);
+    }
+
+    void AnErrorEscapingAnyHandlerIsShownByTheApplication() {
+        FailingObject object;
+        const QString shown = ShownMessage([&object] {
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&object, &event);
+        });
+        QCOMPARE(shown, QStringLiteral("Пухлёныш|Сбой."));
     }
 };
 
