@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The pet as a person uses it, in real windows: Xvfb, openbox, trayer, xdotool.
 
-    acceptance.py APP_DIR [--screenshots DIR] [--keep]
+    acceptance.py APP_DIR [--keep]
 
 APP_DIR is the build's program folder (the program with pic/ beside it). Each
 run copies it into a fresh folder with a crafted file.ini and replaces three
@@ -22,7 +22,6 @@ from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTT
                  GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_OFFSET, MENU_SIZE, MENU_SLOTS, STAGE,
                  STATS, TITLE, TRIANGLE, Pet, centre, gauge_columns, gradient_green, make_folder,
                  read_ini)
-import screenshots
 from swfmarker import marker_movie
 from xtool import Tools
 
@@ -170,25 +169,16 @@ def shows(pet, colour, timeout=3):
     return eventually(lambda: is_colour(pet.stage_pixel(), colour), timeout)
 
 
-def food_menu_and_busy(pet, checks, shots):
+def food_menu_and_busy(pet, checks):
     menu = open_menu(pet, "Накормить")
     main = pet.origin()
     wanted = (main[0] + MENU_OFFSET, main[1])
-    frame, client = frame_origin(pet, menu), pet.origin_of(menu)
-    checks.check(close(frame, wanted, 1) or client == wanted,
-                 "the menu opens 95 px right of the window's left, at its top",
-                 f"menu frame at {frame}, its client area at {client}, window at {main}")
-    if not close(frame, wanted, 1):
-        checks.note(f"      (its client area stands there; its frame is at {frame})")
+    frame = frame_origin(pet, menu)
+    checks.check(frame == wanted, "the menu opens 95 px right of the window's left, at its top",
+                 f"menu frame at {frame}, window at {main}")
     pet.rest_pointer()
     wait_for(lambda: all(menu_buttons(pet, menu)), 3, "the menu's buttons", interval=0.1)
     checks.check(menu_buttons(pet, menu) == [True] * 5, "the food menu shows five buttons")
-    if shots:
-        info, extents = pet.tools.info(menu), pet.tools.frame_extents(menu)
-        screenshots.save_region(pet.desktop.screen, [
-            (*main, *MAIN_SIZE),
-            (info["x"] - extents[0], info["y"] - extents[2], info["width"] + extents[0] + extents[1],
-             info["height"] + extents[2] + extents[3])], shots, "menu.png")
     pet.click(MENU_SLOTS[2], window=menu)
     clicked = time.monotonic()
     checks.check(eventually(lambda: not pet.mapped(menu), 3), "\"Каша\" closes the menu")
@@ -209,7 +199,7 @@ def food_menu_and_busy(pet, checks, shots):
             pet.click(BUTTONS[name])
             checks.check(holds_for(lambda: is_colour(pet.stage_pixel(), EAT), 1.2),
                          f"while busy, \"{name}\" does not respond")
-    about_window(pet, checks, shots, "while busy, ")
+    about_window(pet, checks, "while busy, ")
 
     took = wait_until_idle(pet, checks, since, "\"Каша\"")
     checks.check(10 <= took <= 13, "about eleven seconds later all buttons respond again",
@@ -220,20 +210,15 @@ def food_menu_and_busy(pet, checks, shots):
                      "a menu closed without a choice starts nothing")
 
 
-def about_window(pet, checks, shots, when=""):
+def about_window(pet, checks, when=""):
     pet.click(BUTTONS["Автор"])
     about = wait_for(lambda: pet.window_sized(ABOUT_SIZE), 5, "the About window")
     checks.check(True, f"{when}\"Автор\" opens the About window")
-    checks.check(close(frame_origin(pet, about), ABOUT_POSITION, 1),
+    checks.check(frame_origin(pet, about) == ABOUT_POSITION,
                  "the About window stands at 326, 162", f"at {frame_origin(pet, about)}")
     pet.rest_pointer()
     wait_for(lambda: is_colour(pet.pixel(2, 114, window=about), (0, 255, 200)), 3,
              "the About window's background")
-    if shots:
-        info, (left, right, top, bottom) = pet.tools.info(about), pet.tools.frame_extents(about)
-        screenshots.save_region(pet.desktop.screen, [
-            (info["x"] - left, info["y"] - top, info["width"] + left + right,
-             info["height"] + top + bottom)], shots, "about.png")
     pet.click(ABOUT_BUTTON, window=about)
     wait_for(lambda: not pet.mapped(about), 3, "the About window to close")
     checks.check(True, "its \"Выход\" closes the About window")
@@ -339,7 +324,7 @@ def exit_ends(pet, checks):
                      f"{tray_clients(pet)}")
 
 
-def with_tray(app_dir, workdir, checks, shots):
+def with_tray(app_dir, workdir, checks):
     desktop = Desktop(os.path.join(workdir, "desktop-tray"))
     checks.screen = desktop.screen
     tools = Tools(desktop)
@@ -347,12 +332,10 @@ def with_tray(app_dir, workdir, checks, shots):
     pet = Pet(desktop, tools, folder)
     try:
         first_paint(pet, checks)
-        if shots:
-            screenshots.save_main(desktop.screen, pet.origin(), shots)
         save_loaded_pet(pet, checks)
         dragging(pet, checks)
         tray(pet, checks)
-        food_menu_and_busy(pet, checks, shots)
+        food_menu_and_busy(pet, checks)
         new_and_save(pet, checks)
         talk(pet, checks)
         sleep(pet, checks)
@@ -428,7 +411,6 @@ def without_tray(app_dir, workdir, checks):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("app_dir")
-    parser.add_argument("--screenshots", help="write main.png, menu.png, about.png here")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop"):
@@ -436,13 +418,10 @@ def main():
             print(f"{tool} is missing; tools/install-deps.sh test installs it", file=sys.stderr)
             return 1
     app_dir = os.path.abspath(args.app_dir)
-    shots = os.path.abspath(args.screenshots) if args.screenshots else None
-    if shots:
-        os.makedirs(shots, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
     checks = Checks(workdir)
     try:
-        for scenario in (lambda: with_tray(app_dir, workdir, checks, shots),
+        for scenario in (lambda: with_tray(app_dir, workdir, checks),
                          lambda: without_tray(app_dir, workdir, checks)):
             try:
                 scenario()
