@@ -53,6 +53,12 @@ Qt::WindowFlags MainWindowFlags(bool trayPresent) {
     return Qt::FramelessWindowHint | (trayPresent ? Qt::Tool : Qt::Window);
 }
 
+// A slot that runs the window's handler and reports the errors it raises.
+template <typename Window>
+auto Reported(Window* window, void (Window::*handler)()) {
+    return [window, handler] { ReportErrors([window, handler] { (window->*handler)(); }); };
+}
+
 void SetTimerRunning(QTimer& timer, bool on) {
     if (timer.isActive() == on) {
         return;
@@ -137,8 +143,7 @@ void TForm1::CreateControls() {
         control->SetColor(color);
         control->SetTextColor(textColor);
         KeepPresses(control);
-        connect(control, &TdxfColorButton::Click, this,
-                [this, handler] { ReportErrors([this, handler] { (this->*handler)(); }); });
+        connect(control, &TdxfColorButton::Click, this, Reported(this, handler));
         return control;
     };
     const auto command = [&button](const char* name, const QString& caption, const QRect& box,
@@ -177,8 +182,7 @@ void TForm1::CreateControls() {
         auto* control = new QTimer(this);
         control->setObjectName(QString::fromLatin1(name));
         control->setInterval(intervalMs);
-        connect(control, &QTimer::timeout, this,
-                [this, handler] { ReportErrors([this, handler] { (this->*handler)(); }); });
+        connect(control, &QTimer::timeout, this, Reported(this, handler));
         control->start();
         return control;
     };
@@ -310,7 +314,7 @@ void TForm1::BExitClick() {
 }
 
 void TForm1::Image8Click() {
-    if (Tray->Present()) {
+    if (TrayPresent()) {
         hide();
     } else {
         showMinimized();
@@ -325,6 +329,10 @@ void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
     show();
     raise();
     activateWindow();
+}
+
+bool TForm1::TrayPresent() const {
+    return Tray != nullptr && Tray->Present();
 }
 
 void TForm1::ApplyTrayPresence(bool present) {
@@ -383,8 +391,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     // With a tray, minimising hides the window to it instead.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && Tray != nullptr &&
-        Tray->Present()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayPresent()) {
         hide();
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }

@@ -75,6 +75,7 @@ private:
     void Label1MouseDown(QMouseEvent* event);
     void DragWindow(const QPoint& globalPress);
     void ShowMenu(int group);
+    bool TrayPresent() const;
     void ApplyTrayPresence(bool present);
 
     QString programFolder_;
