@@ -20,7 +20,8 @@ SwfWriter MakeDefaultMovie() {
         pose.tilt = 0.035 * Wave(phase);
         pose.lookX = 22 * Wave(phase, 1) * (1 - Pulse(phase, 0.55, 0.75, 0.05));
         pose.faceX = 10 * Wave(phase);
-        pose.eyeOpen = 1 - Pulse(phase, 0.30, 0.36, 0.03) - Pulse(phase, 0.80, 0.86, 0.03);
+        pose.eyeOpen = 1 - Pulse(phase, 0.41, 0.47, 0.03) - Pulse(phase, 0.91, 0.97, 0.03);
+        pose.tuftSwing = -0.14 * Wave(phase - 0.08) + 0.04 * Wave(phase, 4);
         pose.leftPaw.dy = -10 * Wave(phase, 2);
         pose.rightPaw.dy = -10 * Wave(phase, 2);
         pet.Place(scene, 20, pose);

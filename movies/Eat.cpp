@@ -89,6 +89,7 @@ SwfWriter MakeEatMovie() {
         PetPose pose;
         pose.x = 900;
         pose.breathe = Wave(phase, 2);
+        pose.tuftSwing = 0.08 * Wave(phase, 2);
         // Spoon: dip and scoop (0 - 0.2), up to the mouth (0.2 - 0.42), back down.
         const double toMouth = Track(phase, {{0, 0}, {0.2, 0}, {0.42, 1}, {0.52, 1}, {0.8, 0}});
         const double scoop = Pulse(phase, 0.02, 0.2, 0.08);

@@ -82,12 +82,14 @@ SwfWriter MakeEndMovie() {
         scene[1] = art::Put(backdrop, Matrix());
         scene[2] = art::Put(beam, Matrix(), ColorTransform::Alpha(0.75 + 0.25 * Wave(phase, 2)));
 
-        // Fades in on the ground, rises the whole loop, fades out up high.
-        const double rise = phase;
-        const double shown = std::min(Rise(phase, 0, 0.2), 1 - Rise(phase, 0.7, 1));
+        // Rises from the ground and fades out high up (to 0.8); then, unseen,
+        // it is back on the ground and fades in there again.
+        const bool away = phase < 0.82;
+        const double rise = away ? Rise(phase, 0, 0.8) : 0;
+        const double shown = away ? 1 - Rise(phase, 0.5, 0.8) : Rise(phase, 0.84, 1);
         PetPose pose;
         pose.scale = 0.82;
-        pose.lift = 1100 * rise * rise * (3 - 2 * rise) + 30 * Wave(phase, 2);
+        pose.lift = 1150 * rise + 30 * Wave(phase, 2);
         pose.breathe = Wave(phase, 2);
         pose.tilt = 0.04 * Wave(phase);
         pose.eyes = Eyes::Closed;

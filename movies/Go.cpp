@@ -44,10 +44,12 @@ SwfWriter MakeGoMovie() {
         Scene scene;
         scene[1] = art::Put(backdrop, Matrix());
 
-        // Appears (0 - 0.1), stands and weeps (to 0.4), walks off (0.4 - 0.85).
-        const double shown = Rise(phase, 0, 0.1);
-        const double walk = Rise(phase, 0.4, 0.86);
-        const double walking = Pulse(phase, 0.38, 0.88, 0.04);
+        // Stands and weeps (to 0.3) and trudges off (0.3 - 0.76); the stage
+        // stays empty a moment, then the pet fades in where it stood.
+        const bool leaving = phase < 0.8;
+        const double shown = leaving ? 1 : Rise(phase, 0.86, 1);
+        const double walk = leaving ? Rise(phase, 0.3, 0.76) : 0;
+        const double walking = Pulse(phase, 0.28, 0.78, 0.04);
         const double step = Cycle(phase, 12);
         PetPose pose;
         pose.x = Lerp(1000, 2700, walk);
@@ -60,21 +62,22 @@ SwfWriter MakeGoMovie() {
         pose.faceX = 70 * walking;
         pose.lookY = 30;
         pose.tilt = 0.1 * walking + 0.05 * walking * Wave(step);
+        pose.tuftSwing = -0.2 * walking - 0.12 * walking * Wave(step - 0.1);
         pose.lift = 40 * walking * Hop(Cycle(step, 2), 0, 1);
         pose.leftStep = 70 * walking * Hop(step, 0, 0.5);
         pose.rightStep = 70 * walking * Hop(step, 0.5, 1);
-        pose.squash = -0.04 * Pulse(phase, 0.15, 0.3, 0.07) + 0.03 * Pulse(phase, 0.3, 0.38, 0.03);
-        pose.tear = Pulse(phase, 0.08, 0.5, 0.05);
-        pose.tearDrop = Rise(phase, 0.1, 0.5);
+        pose.squash = -0.04 * Pulse(phase, 0.06, 0.2, 0.06) + 0.03 * Pulse(phase, 0.2, 0.28, 0.03);
+        pose.tear = Pulse(phase, 0.02, 0.4, 0.05);
+        pose.tearDrop = Rise(phase, 0.02, 0.4);
         pose.leftPaw = {20, 60, 0.2};
         pose.rightPaw = {-20, 60, -0.2};
         pose.color = ColorTransform::Alpha(shown);
-        if (phase < 0.92) {
+        if (shown > 0) {
             pet.Place(scene, 20, pose);
         }
 
         // The cloud follows the pet, dripping on it.
-        const double cloudX = Lerp(1000, 2700, Rise(phase, 0.44, 0.9));
+        const double cloudX = leaving ? Lerp(1000, 2700, Rise(phase, 0.34, 0.8)) : 1000;
         const double cloudY = 330 + 30 * Wave(phase, 2);
         scene[50] = art::Put(cloud, art::At(cloudX, cloudY, 0, 0.8), ColorTransform::Alpha(shown));
         for (int i = 0; i < 4; ++i) {

@@ -54,15 +54,6 @@ Shape MakeBody() {
                    FillStyle::Radial({ear.x, ear.y + 20}, 100, 100,
                                      {{0, Color(255, 170, 180)}, {255, Color(246, 140, 150)}}));
     }
-    // A curl of fur on top.
-    Path tuft;
-    tuft.MoveTo(-120, -1120)
-        .CurveTo(-150, -1290, -20, -1300)
-        .CurveTo(-110, -1220, 10, -1160)
-        .CurveTo(40, -1300, 170, -1250)
-        .CurveTo(70, -1220, 110, -1120)
-        .LineTo(-120, -1120);
-    shape.FillAndStroke(tuft, Fur({0, -1200}, 180, 120), Outline());
     // The round body itself.
     const Point centre{0, kBodyCentreY};
     shape.FillAndStroke(Path().Ellipse(centre.x, centre.y, 590, 540), Fur(centre, 590, 540),
@@ -73,6 +64,20 @@ Shape MakeBody() {
                                  {{0, Color(255, 248, 232, 255)},
                                   {150, Color(255, 240, 214, 220)},
                                   {255, Color(255, 228, 190, 0)}}));
+    return shape;
+}
+
+Shape MakeTuft() {
+    // A curl of fur, its root at the origin; the body hides the root.
+    Path tuft;
+    tuft.MoveTo(-120, 20)
+        .CurveTo(-150, -170, -20, -180)
+        .CurveTo(-110, -100, 10, -40)
+        .CurveTo(40, -180, 170, -130)
+        .CurveTo(70, -100, 110, 20)
+        .LineTo(-120, 20);
+    Shape shape;
+    shape.FillAndStroke(tuft, Fur({0, -80}, 180, 120), Outline());
     return shape;
 }
 
@@ -204,6 +209,7 @@ Shape MakeWavyMouth() {
 PetFigure::PetFigure(SwfWriter& movie)
     : shadow_(movie.Define(MakeShadow())),
       body_(movie.Define(MakeBody())),
+      tuft_(movie.Define(MakeTuft())),
       foot_(movie.Define(MakeFoot())),
       paw_(movie.Define(MakePaw())),
       eye_(movie.Define(MakeEye())),
@@ -223,12 +229,16 @@ Matrix PetFigure::BodyMatrix(const PetPose& pose) {
     const double sx = pose.scale * (1 + pose.squash - 0.025 * pose.breathe);
     const double sy = pose.scale * (1 - pose.squash + 0.04 * pose.breathe);
     return Matrix::Translate(pose.x, pose.y - pose.lift) * Matrix::Rotate(pose.tilt) *
-           Matrix::Scale(pose.mirrored ? -sx : sx, sy);
+           Matrix::Scale(sx, sy);
+}
+
+Point PetFigure::BodyPoint(const PetPose& pose, double x, double y) {
+    const Matrix m = BodyMatrix(pose) * Matrix::Translate(x, y);
+    return {m.tx, m.ty};
 }
 
 Point PetFigure::FacePoint(const PetPose& pose, double x, double y) {
-    const Matrix m = BodyMatrix(pose) * Matrix::Translate(x + pose.faceX, y + pose.faceY);
-    return {m.tx, m.ty};
+    return BodyPoint(pose, x + pose.faceX, y + pose.faceY);
 }
 
 void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
@@ -243,7 +253,9 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
                           tint * ColorTransform::Alpha(shadowScale));
     scene[base + 1] = Put(foot_, body * Matrix::Translate(-kFootX, -pose.leftStep), tint);
     scene[base + 2] = Put(foot_, body * Matrix::Translate(kFootX, -pose.rightStep), tint);
-    scene[base + 3] = Put(body_, body, tint);
+    scene[base + 3] =
+        Put(tuft_, body * Matrix::Translate(0, -1120) * Matrix::Rotate(pose.tuftSwing), tint);
+    scene[base + 4] = Put(body_, body, tint);
 
     const Matrix face = body * Matrix::Translate(pose.faceX, pose.faceY);
     for (int side = 0; side < 2; ++side) {
@@ -267,8 +279,8 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
                 eye = Put(eyeSad_, at * Matrix::Scale(-sign, 1), tint);
                 break;
         }
-        scene[base + 4 + side] = eye;
-        scene[base + 6 + side] = Put(cheek_, face * Matrix::Translate(sign * kCheekX, kCheekY),
+        scene[base + 5 + side] = eye;
+        scene[base + 7 + side] = Put(cheek_, face * Matrix::Translate(sign * kCheekX, kCheekY),
                                      tint * ColorTransform::Alpha(pose.blush));
     }
 
@@ -290,20 +302,20 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
             mouth = wavy_;
             break;
     }
-    scene[base + 8] =
+    scene[base + 9] =
         Put(mouth, face * Matrix::Translate(0, kMouthY) * Matrix::Scale(1, pose.mouthOpen), tint);
 
     if (pose.tear > 0) {
         const double fall = pose.tearDrop * 260;
-        scene[base + 9] = Put(tear_, face * Matrix::Translate(kEyeX + 40, kEyeY + 150 + fall),
-                              tint * ColorTransform::Alpha(pose.tear));
+        scene[base + 10] = Put(tear_, face * Matrix::Translate(kEyeX + 40, kEyeY + 150 + fall),
+                               tint * ColorTransform::Alpha(pose.tear));
     }
 
     const PawPose* paws[2] = {&pose.leftPaw, &pose.rightPaw};
     for (int side = 0; side < 2; ++side) {
         const double sign = side == 0 ? -1 : 1;
         const PawPose& paw = *paws[side];
-        scene[base + 14 + side] =
+        scene[base + 15 + side] =
             Put(paw_,
                 body * Matrix::Translate(sign * kPawX + paw.dx, kPawY + paw.dy) *
                     Matrix::Rotate(sign * -0.35 + paw.angle) * Matrix::Scale(-sign, 1),

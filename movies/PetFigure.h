@@ -20,11 +20,11 @@ struct PawPose {
 struct PetPose {
     double x = 1000, y = 1800;  // ground point under the pet, stage twips
     double scale = 1;
-    double breathe = 0;  // -1 .. 1: the body slightly taller and narrower at 1
-    double squash = 0;   // > 0 wider and lower, < 0 taller and narrower
-    double tilt = 0;     // radians about the ground point, clockwise
-    double lift = 0;     // height above the ground, twips (the shadow stays)
-    bool mirrored = false;
+    double breathe = 0;    // -1 .. 1: the body slightly taller and narrower at 1
+    double squash = 0;     // > 0 wider and lower, < 0 taller and narrower
+    double tilt = 0;       // radians about the ground point, clockwise
+    double lift = 0;       // height above the ground, twips (the shadow stays)
+    double tuftSwing = 0;  // radians: the curl on top sways about its root
 
     double faceX = 0, faceY = 0;  // the whole face, twips in the pet's frame
     double lookX = 0, lookY = 0;  // the eyes alone
@@ -48,9 +48,9 @@ public:
     // [base, base + kDepthCount) except at free offsets: kFrontDepth and the
     // one after it, over the body and face, and kHeldDepth and the one after
     // it, above those and just under the paws.
-    static constexpr uint16_t kDepthCount = 16;
-    static constexpr uint16_t kFrontDepth = 10;
-    static constexpr uint16_t kHeldDepth = 12;
+    static constexpr uint16_t kDepthCount = 17;
+    static constexpr uint16_t kFrontDepth = 11;
+    static constexpr uint16_t kHeldDepth = 13;
 
     explicit PetFigure(SwfWriter& movie);
 
@@ -58,11 +58,13 @@ public:
 
     // Where a point of the pet's own frame (origin at the ground point, y up
     // negative) lands on the stage for a pose; for props that follow the pet.
+    // A face point also moves with the face offset.
     static Matrix BodyMatrix(const PetPose& pose);
+    static Point BodyPoint(const PetPose& pose, double x, double y);
     static Point FacePoint(const PetPose& pose, double x, double y);
 
 private:
-    uint16_t shadow_, body_, foot_, paw_, eye_, eyeClosed_, eyeHappy_, eyeWince_, eyeSad_, cheek_,
-        tear_;
+    uint16_t shadow_, body_, tuft_, foot_, paw_, eye_, eyeClosed_, eyeHappy_, eyeWince_, eyeSad_,
+        cheek_, tear_;
     uint16_t smile_, open_, frown_, small_, wavy_;
 };

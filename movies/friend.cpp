@@ -60,6 +60,7 @@ SwfWriter MakeFriendMovie() {
         pose.breathe = Wave(phase, 3);
         pose.tilt = 0.06 * Wave(phase);
         pose.faceX = 30;
+        pose.tuftSwing = -0.15 * Wave(phase - 0.06) + 0.05 * Wave(phase, 6);
         pose.blush = 0.9 + 0.1 * Wave(phase, 3);
         // Talking: the mouth opens and closes, with a happy squint now and then.
         const double talk = Cycle(phase, 9);

@@ -86,6 +86,7 @@ SwfWriter MakeBallGameMovie() {
         pose.lift = 110 * hop;
         pose.squash = 0.06 * (1 - std::min(1.0, Hop(Cycle(t, 1, 0.5), 0.1, 0.9) * 3));
         pose.faceX = 45;
+        pose.tuftSwing = 0.25 * Wave(Cycle(t, 1, 0.35));
         pose.faceY = -60 * height;
         pose.lookX = 60;
         pose.lookY = (ballY - 1200) / 7;

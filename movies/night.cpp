@@ -132,7 +132,7 @@ SwfWriter MakeNightMovie() {
         pose.faceY = 30;
         pose.leftPaw = {40, 40, 0.2};
         pose.rightPaw = {-40, 40, -0.2};
-        pose.color = art::Tint(0.8, 0.8, 0.94, 1, 0, 0, 12);
+        pose.color = art::Tint(0.78, 0.78, 0.9, 1, 6, 8, 26);
         pet.Place(scene, 20, pose);
         const Matrix head = PetFigure::BodyMatrix(pose) * art::At(20, -1090, 0.12);
         scene[20 + PetFigure::kFrontDepth] = art::Put(cap, head, art::Tint(0.85, 0.85, 0.95));

@@ -124,7 +124,7 @@ SwfWriter MakeWashMovie() {
             const double t = Cycle(phase, 3, i / 3.0);
             const double flash = Hop(t, 0, 0.4);
             if (flash > 0) {
-                const Point at = PetFigure::FacePoint(pose, -380 + 380 * i, -300 - 250 * (i % 2));
+                const Point at = PetFigure::BodyPoint(pose, -380 + 380 * i, -300 - 250 * (i % 2));
                 scene[70 + i] = art::Put(sparkle, art::At(at.x, at.y, 2 * t, 0.35 + 0.5 * flash),
                                          ColorTransform::Alpha(flash));
             }

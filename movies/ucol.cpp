@@ -110,7 +110,7 @@ SwfWriter MakeInjectionMovie() {
         // The syringe flies in to the arm, pushes, then leaves the way it came.
         const double in = Track(phase, {{0, 0}, {0.2, 1}, {0.44, 1}, {0.58, 0}});
         const double push = Rise(phase, 0.26, 0.42);
-        const Point arm = PetFigure::FacePoint(pose, 540, -560);
+        const Point arm = PetFigure::BodyPoint(pose, 520, -760);
         const double angle = -0.45;
         const Point tip{Lerp(arm.x + 1100, arm.x, in), Lerp(arm.y - 520, arm.y, in)};
         const Matrix syringe = art::At(tip.x, tip.y, angle, 1.1);
@@ -124,7 +124,7 @@ SwfWriter MakeInjectionMovie() {
         // The plaster, then a sparkle of relief beside it.
         const double stuck = Pulse(phase, 0.45, 0.98, 0.05);
         if (stuck > 0) {
-            const Point spot = PetFigure::FacePoint(pose, 470, -560);
+            const Point spot = PetFigure::BodyPoint(pose, 430, -790);
             scene[20 + PetFigure::kFrontDepth] = art::Put(
                 plaster, art::At(spot.x, spot.y, -0.5, 0.85), ColorTransform::Alpha(stuck));
         }
