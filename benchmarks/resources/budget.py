@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The pet's resource budget against an empty Qt program of the same shape.
+
+    budget.py BUILD_DIR [--seconds 60] [--starts 5]
+
+Both programs run one after the other on one Xvfb desktop with openbox and
+trayer. For each: time from start to the first painted frame (seen on the
+screen), CPU while shown, CPU while hidden in the tray, peak resident memory.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "acceptance"))
+
+from desktop import DESKTOP_COLOUR, Desktop, wait_for  # noqa: E402
+from pet import MAIN_POSITION, TRIANGLE, centre, gradient_green, make_folder  # noqa: E402
+from xtool import Tools  # noqa: E402
+
+PROBE = (150, 2)  # a client point that shows the window's own colour once it is painted
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """User plus system time of the whole process, all its threads."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def cpu_nanoseconds(pid):
+    """Time on a CPU of every live thread, from the scheduler, in nanoseconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+class Subject:
+    def __init__(self, name, argv, painted_colour, hide):
+        self.name, self.argv, self.painted_colour, self.hide = name, argv, painted_colour, hide
+        self.figures = {}
+
+
+def probe_pixel(desktop):
+    return desktop.screen.pixel(MAIN_POSITION[0] + PROBE[0], MAIN_POSITION[1] + PROBE[1])
+
+
+def start(desktop, subject):
+    """Starts the program; returns it and the seconds until its window shows its colour."""
+    wait_for(lambda: probe_pixel(desktop) == DESKTOP_COLOUR, 10, "an empty desktop")
+    began = time.perf_counter()
+    process = desktop.spawn(subject.argv, subject.name + ".log")
+    wait_for(lambda: probe_pixel(desktop) == subject.painted_colour, 20,
+             f"the first frame of {subject.name}", interval=0.001)
+    return process, time.perf_counter() - began
+
+
+def cpu_percent(pid, seconds):
+    before_ns, before = cpu_nanoseconds(pid), cpu_seconds(pid)
+    time.sleep(seconds)  # the measured period itself
+    used_ns, used = cpu_nanoseconds(pid) - before_ns, cpu_seconds(pid) - before
+    return 100 * used_ns / 1e9 / seconds, 100 * used / seconds
+
+
+def measure(desktop, tools, subject, seconds, starts):
+    times = []
+    for _ in range(starts + 1):  # the first start warms the caches and is not counted
+        process, took = start(desktop, subject)
+        times.append(took)
+        desktop.stop(process)
+    subject.figures["start"] = statistics.median(times[1:])
+
+    process, _ = start(desktop, subject)
+    time.sleep(2)  # lets start-up work end before the idle measurement
+    subject.figures["cpu shown"] = cpu_percent(process.pid, seconds)
+    subject.hide(tools)
+    wait_for(lambda: probe_pixel(desktop) == DESKTOP_COLOUR, 5, f"{subject.name} to hide")
+    time.sleep(1)
+    subject.figures["cpu hidden"] = cpu_percent(process.pid, seconds)
+    subject.figures["memory"] = peak_memory_kib(process.pid)
+    desktop.stop(process)
+
+
+def click_at(tools, point):
+    tools.click(MAIN_POSITION[0] + point[0], MAIN_POSITION[1] + point[1])
+    tools.move_pointer(2, 2)
+
+
+def report(empty, pet):
+    rows = [("start to first frame", "start", "s", 1.5), ("peak resident memory", "memory", "KiB", 1.3)]
+    print(f"\n{'':24}{'empty':>12}{'pet':>12}{'ratio':>8}  target")
+    for label, key, unit, limit in rows:
+        a, b = empty.figures[key], pet.figures[key]
+        fmt = (lambda v: f"{v:.3f} {unit}") if unit == "s" else (lambda v: f"{v} {unit}")
+        verdict = "met" if b <= limit * a else f"MISSED by {b / a / limit - 1:.0%}"
+        print(f"{label:24}{fmt(a):>12}{fmt(b):>12}{b / a:>8.2f}  <= {limit} x: {verdict}")
+    for label, key, limit in (("CPU shown", "cpu shown", 1.0), ("CPU hidden", "cpu hidden", 0.05)):
+        (a, a_ticks), (b, b_ticks) = empty.figures[key], pet.figures[key]
+        verdict = "met" if b < limit else f"MISSED by {b / limit - 1:.0%}"
+        print(f"{label + ' (% of a core)':24}{a:>11.3f}%{b:>11.3f}%{'':8}  < {limit} %: {verdict}")
+        print(f"{'  (from utime+stime)':24}{a_ticks:>11.3f}%{b_ticks:>11.3f}%")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build_dir")
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--starts", type=int, default=5)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build_dir)
+    workdir = tempfile.mkdtemp(prefix="pukh-budget-")
+    folder = make_folder(os.path.join(build, "app"), os.path.join(workdir, "pet"))
+
+    empty = Subject("empty", [os.path.join(build, "benchmarks", "resources", "pukh_empty_pet")],
+                    (0, 0, 200), lambda tools: click_at(tools, PROBE))
+    pet = Subject("pet", [os.path.join(folder, "pukhlyonysh")], (0, gradient_green(2, 332), 200),
+                  lambda tools: click_at(tools, centre(TRIANGLE)))
+    desktop = Desktop(os.path.join(workdir, "desktop"))
+    tools = Tools(desktop)
+    try:
+        for subject in (empty, pet):
+            print(f"measuring {subject.name} ({args.starts} starts, 2 x {args.seconds:g} s idle)",
+                  flush=True)
+            measure(desktop, tools, subject, args.seconds, args.starts)
+    finally:
+        desktop.close()
+    report(empty, pet)
+    print(f"\nlogs in {workdir}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The pet's resource budget: builds the program and the empty reference program
+# in BUILD_DIR, then measures both under Xvfb with openbox and trayer.
+#   run-budget.sh BUILD_DIR [--seconds 60] [--starts 5]
+set -euo pipefail
+build=${1:?usage: run-budget.sh BUILD_DIR [--seconds N] [--starts N]}
+shift
+cmake --build "$build" --target pukhlyonysh pukh_movies pukh_empty_pet
+exec python3 "$(dirname "$0")/budget.py" "$build" "$@"
