@@ -106,7 +106,7 @@ SwfWriter MakeTabletMovie() {
             pose.mouthOpen = 0.6;
             pose.squash = -0.02 * sip;
             pose.faceY = -20 * drink;
-        } else if (phase > 0.8) {
+        } else if (phase > 0.8 && phase < 0.96) {
             pose.eyes = Eyes::Happy;
             pose.blush = 1;
         }

@@ -18,7 +18,7 @@ Shape TiledWall() {
     shape.Fill(Path().Rectangle(0, 0, s, s),
                FillStyle::Linear({0, 0}, {0, s},
                                  {{0, Color(226, 244, 252)}, {255, Color(200, 230, 244)}}));
-    const LineStyle grout{12, Color(255, 255, 255, 200)};
+    const LineStyle grout{12, Color(255, 255, 255, 200), LineStyle::Cap::None};
     Path lines;
     for (int i = 1; i < 8; ++i) {
         lines.MoveTo(0, i * 250).LineTo(s, i * 250);

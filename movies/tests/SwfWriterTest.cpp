@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +64,45 @@ TEST(SwfWriterTest, LongTagBodiesUseTheLongHeader) {
     EXPECT_EQ(bytes[0] | bytes[1] << 8, kTagDefineShape3 << 6 | 62);
     EXPECT_EQ(bytes[64] | bytes[65] << 8, kTagDefineShape3 << 6 | 0x3f);
     EXPECT_EQ(bytes[66], 63);
+}
+
+TEST(ShapeTest, SquareEncodesAsDefineShape3Records) {
+    Shape square;
+    square.Fill(Path().Rectangle(0, 0, 400, 400), FillStyle::Solid({200, 0, 0, 255}));
+    EXPECT_EQ(square.TagCode(), kTagDefineShape3);
+    const std::vector<uint8_t> expected = {
+        0x01, 0x00,                          // character id
+        0x50, 0x00, 0xc8, 0x00, 0x0c, 0x80,  // bounds 0..400 x 0..400, 10-bit fields
+        0x01, 0x00, 0xc8, 0x00, 0x00, 0xff,  // one solid RGBA fill
+        0x00,                                // no line styles
+        0x11,                                // one bit each for fill and line indexes
+        // Move to (0, 0) with fill 1 on the right of a clockwise path, four
+        // straight 10-bit edges (right, down, left, up), end of shape.
+        0x3c, 0x0b, 0x81, 0x90, 0xe1, 0x64, 0x38, 0x27, 0x0e, 0x19, 0xc0, 0x00};
+    EXPECT_EQ(square.TagBody(1), expected);
+}
+
+TEST(ShapeTest, FlatCapsAndTheWindingRuleNeedDefineShape4) {
+    Shape lines;
+    lines.Stroke(Path().MoveTo(0, 0).LineTo(100, 0), {20, {0, 0, 0, 255}, LineStyle::Cap::None});
+    Shape winding;
+    winding.Fill(Path().Circle(0, 0, 50), FillStyle::Solid({0, 0, 0, 255})).NonZeroWinding();
+    for (const Shape* shape : {&lines, &winding}) {
+        EXPECT_EQ(shape->TagCode(), kTagDefineShape4);
+    }
+    // After the id, the shape bounds include half the line width; the edge
+    // bounds do not.
+    const std::vector<uint8_t> body = lines.TagBody(1);
+    TestBitReader bits(body, 2);
+    const int shapeBits = static_cast<int>(bits.UB(5));
+    const int32_t shapeBounds[] = {bits.SB(shapeBits), bits.SB(shapeBits), bits.SB(shapeBits),
+                                   bits.SB(shapeBits)};
+    EXPECT_THAT(shapeBounds, testing::ElementsAre(-10, 110, -10, 10));
+    bits.Align();
+    const int edgeBits = static_cast<int>(bits.UB(5));
+    const int32_t edgeBounds[] = {bits.SB(edgeBits), bits.SB(edgeBits), bits.SB(edgeBits),
+                                  bits.SB(edgeBits)};
+    EXPECT_THAT(edgeBounds, testing::ElementsAre(0, 100, 0, 0));
 }
 
 TEST(PathTest, EllipseIsEightQuadraticArcsOnTheCurve) {
