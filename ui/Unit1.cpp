@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QShowEvent>
 #include <QWindow>
 
 #include "save/SaveFile.h"
@@ -14,6 +15,7 @@
 #include "sim/LifeClock.h"
 #include "sim/NewPet.h"
 #include "ui/ErrorMessage.h"
+#include "ui/TaskbarEntry.h"
 #include "ui/WindowFont.h"
 #include "ui/art/Pictures.h"
 #include "ui/controls/Background.h"
@@ -387,6 +389,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Each mapping of the window renews its request to stay off the taskbar while
+// the tray holds the way back.
+void TForm1::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        SetSkipTaskbar(*this, TrayPresent());
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {
