@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "stage/TShockwaveFlash.h"
+#include "tests/stage/SwfBytes.h"
+
+namespace {
+
+constexpr TestRect kStage{0, 2000, 0, 2000};
+
+// Frame 1 shows a red stage, frame 2 a blue one, at 50 frames per second.
+Bytes TwoColourMovie() {
+    Bytes movie =
+        Movie(kStage, {RectangleShape(1, kStage, 0xFF0000FF), RectangleShape(2, kStage, 0x0000FFFF),
+                       PlaceObject2(1, 1), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 2),
+                       ShowFrame(), End()});
+    movie[9] = 50;  // frame rate, integer part
+    return movie;
+}
+
+class Player : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const Bytes& bytes) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return file.fileName();
+    }
+
+    QRgb Centre() { return stage_.grab().toImage().pixel(50, 50) & 0xFFFFFF; }
+
+    QRgb Empty() {
+        TShockwaveFlash empty;
+        empty.resize(100, 100);
+        return empty.grab().toImage().pixel(50, 50) & 0xFFFFFF;
+    }
+
+    QTemporaryDir dir_;
+    TShockwaveFlash stage_;
+};
+
+TEST_F(Player, PlaysTheMovieLoopingAndStartsANewOneAtFrameOne) {
+    stage_.resize(100, 100);
+    stage_.show();
+    stage_.SetMovie(Write("two.swf", TwoColourMovie()));
+    EXPECT_EQ(Centre(), 0xFF0000u);
+    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0xFF0000u, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
+    stage_.SetMovie(Write("again.swf", TwoColourMovie()));
+    EXPECT_EQ(Centre(), 0xFF0000u);
+}
+
+TEST_F(Player, HoldsItsFrameWhileHidden) {
+    stage_.resize(100, 100);
+    stage_.show();
+    stage_.SetMovie(Write("two.swf", TwoColourMovie()));
+    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
+    stage_.hide();
+    const QRgb held = Centre();
+    QTest::qWait(200);
+    EXPECT_EQ(Centre(), held);
+    stage_.show();
+    QTRY_VERIFY_WITH_TIMEOUT(Centre() != held, 2000);
+}
+
+TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
+    stage_.resize(100, 100);
+    stage_.show();
+    Bytes broken = TwoColourMovie();
+    broken.resize(broken.size() / 2);
+    for (const QString& path : {dir_.filePath("missing.swf"), Write("text.swf", {'h', 'i'}),
+                                Write("broken.swf", broken), dir_.path()}) {
+        stage_.SetMovie(Write("good.swf", TwoColourMovie()));
+        ASSERT_EQ(Centre(), 0xFF0000u);
+        stage_.SetMovie(path);
+        EXPECT_EQ(Centre(), Empty()) << path.toStdString();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // test discovery runs without a display
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+
+#include "stage/MoviePlayback.h"
+#include "stage/SwfLimits.h"
+#include "stage/SwfReader.h"
+#include "stage/Timeline.h"
+#include "tests/stage/SwfBytes.h"
+
+namespace {
+
+constexpr TestRect kStage{0, 2000, 0, 2000};  // 100 x 100 pixels
+
+std::shared_ptr<const SwfMovie> Read(const Bytes& bytes) {
+    const SwfReadResult read = ReadSwf(bytes);
+    EXPECT_TRUE(read.Ok()) << read.error.message;
+    return read.movie;
+}
+
+std::vector<std::uint16_t> Depths(const TimelineInstance& timeline) {
+    std::vector<std::uint16_t> depths;
+    for (const auto& [depth, object] : timeline.Objects()) {
+        depths.push_back(depth);
+    }
+    return depths;
+}
+
+TEST(Timeline, FramesPlaceAndRemoveThenLoopToTheFirstFrame) {
+    const auto movie = Read(Movie(
+        kStage, {RectangleShape(1, {0, 100, 0, 100}, 0xFF0000FF), PlaceObject2(1, 1), ShowFrame(),
+                 PlaceObject2(2, 1, 40, 0), ShowFrame(), RemoveObject2(1), ShowFrame(), End()}));
+    DisplayBudget budget;
+    TimelineInstance root(*movie, movie->timeline, budget, 0);
+    const std::vector<std::vector<std::uint16_t>> expected = {{1}, {1, 2}, {2}, {1}, {1, 2}};
+    for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+        EXPECT_EQ(Depths(root), expected[frame]) << "frame " << frame + 1;
+        EXPECT_EQ(budget.liveObjects, expected[frame].size());
+        root.Advance();
+    }
+}
+
+TEST(Timeline, SpritesInsideThemselvesStopAtTheNestingLimit) {
+    const auto movie =
+        Read(Movie(kStage, {DefineSprite(5, {PlaceObject2(1, 5), ShowFrame(), ShowFrame()}),
+                            PlaceObject2(1, 5), ShowFrame(), End()}));
+    DisplayBudget budget;
+    TimelineInstance root(*movie, movie->timeline, budget, 0);
+    int nesting = 0;
+    for (const TimelineInstance* t = &root; t != nullptr; ++nesting) {
+        const auto& objects = t->Objects();
+        t = objects.empty() ? nullptr : objects.begin()->second.sprite.get();
+    }
+    EXPECT_EQ(nesting, kSwfMaxSpriteNesting + 1);
+    root.Advance();
+    EXPECT_EQ(budget.liveObjects, std::size_t(kSwfMaxSpriteNesting + 1));
+}
+
+TEST(Timeline, TheDisplayListOfAWholeTreeIsCapped) {
+    std::vector<Bytes> inner;
+    std::vector<Bytes> outer;
+    for (std::uint16_t depth = 1; depth <= 200; ++depth) {
+        inner.push_back(PlaceObject2(depth, 1));
+        outer.push_back(PlaceObject2(depth, 2));
+    }
+    inner.push_back(ShowFrame());
+    outer.push_back(ShowFrame());
+    std::vector<Bytes> tags = {RectangleShape(1, {0, 10, 0, 10}, 0xFF0000FF),
+                               DefineSprite(2, inner),
+                               DefineSprite(3, outer),
+                               PlaceObject2(1, 3),
+                               ShowFrame(),
+                               End()};
+    const auto movie = Read(Movie(kStage, tags));
+    DisplayBudget budget;
+    {
+        TimelineInstance root(*movie, movie->timeline, budget, 0);
+        EXPECT_EQ(budget.liveObjects, kSwfMaxDisplayObjects);
+    }
+    EXPECT_EQ(budget.liveObjects, 0u);
+}
+
+QRgb PixelAt(const Bytes& file, QSize size, QPoint at, RenderQuality quality) {
+    MoviePlayback playback(Read(file));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    playback.Render(image, quality);
+    return image.pixel(at) & 0xFFFFFF;
+}
+
+TEST(StageRenderer, DrawsShapesScaledToFitWithMasksAndBackground) {
+    const Bytes square = Movie(kStage, {SetBackgroundColor(0, 0, 255),
+                                        RectangleShape(1, {500, 1500, 500, 1500}, 0xFF0000FF),
+                                        PlaceObject2(1, 1), ShowFrame(), End()});
+    // Depth 1 masks depth 2 (a red square over the whole stage) to its left half.
+    const Bytes masked =
+        Movie(kStage, {RectangleShape(1, {0, 1000, 0, 2000}, 0x00FF00FF),
+                       RectangleShape(2, {0, 2000, 0, 2000}, 0xFF0000FF),
+                       PlaceObject2(1, 1, 0, 0, 2), PlaceObject2(2, 2), ShowFrame(), End()});
+    const struct {
+        const char* name;
+        const Bytes& file;
+        QSize size;
+        QPoint at;
+        QRgb expected;
+    } cases[] = {
+        {"inside", square, {100, 100}, {50, 50}, 0xFF0000},
+        {"outside", square, {100, 100}, {10, 10}, 0x0000FF},
+        {"wide image, centred", square, {200, 100}, {100, 50}, 0xFF0000},
+        {"wide image, letterbox", square, {200, 100}, {10, 50}, 0x0000FF},
+        {"tall image, square", square, {50, 200}, {25, 100}, 0xFF0000},
+        {"tall image, beside it", square, {50, 200}, {45, 100}, 0x0000FF},
+        {"masked in", masked, {100, 100}, {25, 50}, 0xFF0000},
+        {"masked out", masked, {100, 100}, {75, 50}, 0xFFFFFF},
+    };
+    for (const auto& c : cases) {
+        for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
+            EXPECT_EQ(PixelAt(c.file, c.size, c.at, quality), c.expected) << c.name;
+        }
+    }
+}
+
+}  // namespace

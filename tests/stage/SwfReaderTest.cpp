@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "stage/SwfBitReader.h"
+#include "stage/SwfLimits.h"
+#include "stage/SwfReader.h"
+#include "stage/SwfStructures.h"
+#include "tests/stage/SwfBytes.h"
+
+namespace {
+
+SwfBitReader Over(const Bytes& bytes) {
+    return SwfBitReader(bytes.data(), bytes.size());
+}
+
+TEST(SwfBitReader, ReadsBitFieldsAcrossBytesAndSignExtends) {
+    const Bytes bytes = {0b10110011, 0b01011111, 0x34, 0x12};
+    SwfBitReader in = Over(bytes);
+    EXPECT_EQ(in.Ub(3), 0b101u);
+    EXPECT_EQ(in.Sb(7), -51);  // 1001101: negative
+    EXPECT_EQ(in.Sb(6), 0b011111);
+    EXPECT_EQ(in.U16(), 0x1234);  // byte-aligned again
+    EXPECT_FALSE(in.Failed());
+}
+
+TEST(SwfBitReader, ReadingPastTheEndYieldsZerosAndSaysWhere) {
+    const Bytes bytes = {0xFF, 0xFF, 0xFF};
+    SwfBitReader in(bytes.data(), bytes.size(), 100);
+    EXPECT_EQ(in.U16(), 0xFFFF);
+    EXPECT_EQ(in.U16(), 0);
+    EXPECT_EQ(in.U8(), 0);
+    ASSERT_TRUE(in.Failed());
+    EXPECT_EQ(in.Error()->offset, 102u);
+}
+
+TEST(SwfStructures, ReadRectOfTheUsualStage) {
+    // 15-bit fields: 0, 11000, 0, 8000 twips (550 x 400 pixels).
+    const Bytes bytes = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00};
+    SwfBitReader in = Over(bytes);
+    const SwfRect rect = ReadRect(in);
+    EXPECT_EQ(rect.xMin, 0);
+    EXPECT_EQ(rect.xMax, 11000);
+    EXPECT_EQ(rect.yMin, 0);
+    EXPECT_EQ(rect.yMax, 8000);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(SwfStructures, ReadMatrixWithScaleRotationAndTranslation) {
+    BitWriter out;
+    out.Ub(1, 1);
+    out.Ub(19, 5);
+    out.Sb(0x18000, 19);  // scale x 1.5
+    out.Sb(-0x8000, 19);  // scale y -0.5
+    out.Ub(1, 1);
+    out.Ub(18, 5);
+    out.Sb(0x4000, 18);   // rotate-skew 0: 0.25
+    out.Sb(-0x2000, 18);  // rotate-skew 1: -0.125
+    out.Ub(12, 5);
+    out.Sb(-2000, 12);
+    out.Sb(1500, 12);
+    SwfBitReader in = Over(out.Data());
+    const SwfMatrix m = ReadMatrix(in);
+    EXPECT_DOUBLE_EQ(m.a, 1.5);
+    EXPECT_DOUBLE_EQ(m.d, -0.5);
+    EXPECT_DOUBLE_EQ(m.b, 0.25);
+    EXPECT_DOUBLE_EQ(m.c, -0.125);
+    EXPECT_DOUBLE_EQ(m.tx, -2000);
+    EXPECT_DOUBLE_EQ(m.ty, 1500);
+    EXPECT_FALSE(in.Failed());
+}
+
+TEST(SwfStructures, ReadCxformWithAndWithoutAlpha) {
+    struct Case {
+        bool withAlpha;
+        bool add;
+        bool mult;
+        SwfCxform expected;
+    };
+    const Case cases[] = {
+        {false, true, true, {128, 64, -32, 256, 10, -20, 30, 0}},
+        {true, true, true, {128, 64, -32, 200, 10, -20, 30, -40}},
+        {true, true, false, {256, 256, 256, 256, 10, -20, 30, -40}},
+        {true, false, true, {128, 64, -32, 200, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        BitWriter out;
+        out.Ub(c.add, 1);
+        out.Ub(c.mult, 1);
+        out.Ub(10, 4);
+        if (c.mult) {
+            for (int v : {128, 64, -32, 200}) {
+                if (v != 200 || c.withAlpha) {
+                    out.Sb(v, 10);
+                }
+            }
+        }
+        if (c.add) {
+            for (int v : {10, -20, 30, -40}) {
+                if (v != -40 || c.withAlpha) {
+                    out.Sb(v, 10);
+                }
+            }
+        }
+        SwfBitReader in = Over(out.Data());
+        const SwfCxform cx = c.withAlpha ? ReadCxformWithAlpha(in) : ReadCxform(in);
+        EXPECT_EQ(cx.rMul, c.expected.rMul);
+        EXPECT_EQ(cx.gMul, c.expected.gMul);
+        EXPECT_EQ(cx.bMul, c.expected.bMul);
+        EXPECT_EQ(cx.aMul, c.expected.aMul);
+        EXPECT_EQ(cx.rAdd, c.expected.rAdd);
+        EXPECT_EQ(cx.gAdd, c.expected.gAdd);
+        EXPECT_EQ(cx.bAdd, c.expected.bAdd);
+        EXPECT_EQ(cx.aAdd, c.expected.aAdd);
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
+Bytes RedSquareMovie() {
+    return Movie(
+        {0, 2000, 0, 2000},
+        {SetBackgroundColor(1, 2, 3), RectangleShape(1, {200, 1800, 200, 1800}, 0xFF0000FF),
+         PlaceObject2(1, 1), ShowFrame(), Tag(777, {1, 2, 3}), ShowFrame(), End()});
+}
+
+TEST(SwfReader, ReadsHeaderTagsAndFramesOfPlainAndCompressedFiles) {
+    for (const Bytes& file : {RedSquareMovie(), Compressed(RedSquareMovie())}) {
+        const SwfReadResult read = ReadSwf(file);
+        ASSERT_TRUE(read.Ok()) << read.error.message;
+        const SwfMovie& movie = *read.movie;
+        EXPECT_EQ(movie.compressed, file[0] == 'C');
+        EXPECT_EQ(movie.version, 10);
+        EXPECT_EQ(movie.stage.xMax, 2000);
+        EXPECT_DOUBLE_EQ(movie.frameRate, 24.0);
+        EXPECT_EQ(movie.background.b, 3);
+        ASSERT_EQ(movie.shapes.count(1), 1u);
+        EXPECT_EQ(movie.shapes.at(1)->records.size(), 5u);
+        EXPECT_EQ(movie.shapes.at(1)->styles.fills.at(0).color.r, 0xFF);
+        ASSERT_EQ(movie.timeline.frames.size(), 2u);  // the unknown tag is skipped
+        EXPECT_EQ(movie.timeline.frames[0].controls.size(), 1u);
+    }
+}
+
+TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
+    Bytes truncated = RedSquareMovie();
+    truncated.resize(truncated.size() - 12);
+    Bytes huge = RedSquareMovie();
+    huge[7] = 0x05;  // file length of 80 MiB and more
+    Bytes badShape = Movie({0, 100, 0, 100}, {Tag(2, {1, 0, 0x08, 0x00, 0x01, 0x99})});
+    Bytes lzma = RedSquareMovie();
+    lzma[0] = 'Z';
+    Bytes badZlib = Compressed(RedSquareMovie());
+    badZlib[9] ^= 0xFF;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}},
+        {"truncated", truncated},
+        {"over 64 MiB", huge},
+        {"bad fill style", badShape},
+        {"LZMA", lzma},
+        {"bad zlib", badZlib},
+    };
+    for (const auto& c : cases) {
+        const SwfReadResult read = ReadSwf(c.bytes);
+        EXPECT_FALSE(read.Ok()) << c.name;
+        EXPECT_FALSE(read.error.message.empty()) << c.name;
+    }
+}
+
+TEST(SwfReader, CapsTheShapeRecordsOfOneFile) {
+    BitWriter shape;
+    shape.U16(1);
+    WriteRect(shape, {0, 10, 0, 10});
+    shape.U8(0);
+    shape.U8(0);
+    shape.Ub(0, 8);
+    for (std::size_t i = 0; i <= kSwfMaxShapeRecords; ++i) {
+        shape.Ub(0b11, 2);  // straight edge
+        shape.Ub(0, 4);     // 2-bit delta
+        shape.Ub(0, 2);     // horizontal
+        shape.Ub(0b01, 2);
+    }
+    shape.Ub(0, 6);
+    const SwfReadResult read = ReadSwf(Movie({0, 100, 0, 100}, {Tag(2, shape.Data())}));
+    ASSERT_FALSE(read.Ok());
+    EXPECT_NE(read.error.message.find("too many shape records"), std::string::npos);
+}
+
+}  // namespace
