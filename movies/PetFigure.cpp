@@ -315,7 +315,7 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
     for (int side = 0; side < 2; ++side) {
         const double sign = side == 0 ? -1 : 1;
         const PawPose& paw = *paws[side];
-        scene[base + 15 + side] =
+        scene[base + 16 + side] =
             Put(paw_,
                 body * Matrix::Translate(sign * kPawX + paw.dx, kPawY + paw.dy) *
                     Matrix::Rotate(sign * -0.35 + paw.angle) * Matrix::Scale(-sign, 1),

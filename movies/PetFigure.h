@@ -46,11 +46,11 @@ class PetFigure {
 public:
     // Depths used from the base depth on. A movie keeps its own props outside
     // [base, base + kDepthCount) except at free offsets: kFrontDepth and the
-    // one after it, over the body and face, and kHeldDepth and the one after
+    // two after it, over the body and face, and kHeldDepth and the one after
     // it, above those and just under the paws.
-    static constexpr uint16_t kDepthCount = 17;
+    static constexpr uint16_t kDepthCount = 18;
     static constexpr uint16_t kFrontDepth = 11;
-    static constexpr uint16_t kHeldDepth = 13;
+    static constexpr uint16_t kHeldDepth = 14;
 
     explicit PetFigure(SwfWriter& movie);
 

@@ -80,8 +80,8 @@ Shape Coin() {
 
 Shape Glow() {
     Shape shape;
-    shape.Fill(Path().Ellipse(0, 0, 700, 560),
-               FillStyle::Radial({0, 0}, 700, 560,
+    shape.Fill(Path().Ellipse(0, 0, 460, 540),
+               FillStyle::Radial({0, 0}, 460, 540,
                                  {{0, Color(150, 200, 255, 130)}, {255, Color(150, 200, 255, 0)}}));
     return shape;
 }
@@ -139,19 +139,21 @@ SwfWriter MakeComputerMovie() {
         pose.blush = 0.9;
         // The right paw taps the keys, the left one bounces with excitement.
         const double tap = Hop(Cycle(phase, 4), 0, 0.5);
-        pose.rightPaw = {300, 190 - 70 * tap, -0.3};
+        pose.rightPaw = {240, 290 - 90 * tap, -0.9};
         pose.leftPaw = {0, -40 * Hop(Cycle(phase, 2), 0.3, 0.8), 0};
         pet.Place(scene, 20, pose);
 
-        scene[20 + PetFigure::kFrontDepth] =
-            art::Put(glow, art::At(1080, 1120), ColorTransform::Alpha(0.4 + 0.15 * Wave(phase, 4)));
-        scene[50] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));
+        // The laptop stands over the pet's body but under its tapping paw.
+        constexpr uint16_t front = 20 + PetFigure::kFrontDepth;
+        scene[front] = art::Put(glow, art::At(1180, 1150),
+                                ColorTransform::Alpha(0.35 + 0.15 * Wave(phase, 4)));
+        scene[front + 1] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));
         const Matrix screen =
             art::At(hingeX, hingeY, 0, 0.85) * Matrix::Translate(-kScreenW / 2, -kScreenH - 30);
         Placement mask = art::Put(screenArea, screen);
-        mask.clipDepth = 52;
-        scene[51] = mask;
-        scene[52] = art::Put(gameSprite, screen);
+        mask.clipDepth = front + 3;
+        scene[front + 2] = mask;
+        scene[front + 3] = art::Put(gameSprite, screen);
         return scene;
     });
     return movie;
