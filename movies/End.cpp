@@ -86,10 +86,10 @@ SwfWriter MakeEndMovie() {
         // it is back on the ground and fades in there again.
         const bool away = phase < 0.82;
         const double rise = away ? Rise(phase, 0, 0.8) : 0;
-        const double shown = away ? 1 - Rise(phase, 0.5, 0.8) : Rise(phase, 0.84, 1);
+        const double shown = away ? 1 - Rise(phase, 0.58, 0.8) : Rise(phase, 0.84, 1);
         PetPose pose;
         pose.scale = 0.82;
-        pose.lift = 1150 * rise + 30 * Wave(phase, 2);
+        pose.lift = 950 * rise + 30 * Wave(phase, 2);
         pose.breathe = Wave(phase, 2);
         pose.tilt = 0.04 * Wave(phase);
         pose.eyes = Eyes::Closed;

@@ -44,15 +44,15 @@ SwfWriter MakeGoMovie() {
         Scene scene;
         scene[1] = art::Put(backdrop, Matrix());
 
-        // Stands and weeps (to 0.3) and trudges off (0.3 - 0.76); the stage
+        // Stands and weeps (to 0.3) and trudges off (0.3 - 0.8); the stage
         // stays empty a moment, then the pet fades in where it stood.
-        const bool leaving = phase < 0.8;
+        const bool leaving = phase < 0.82;
         const double shown = leaving ? 1 : Rise(phase, 0.86, 1);
-        const double walk = leaving ? Rise(phase, 0.3, 0.76) : 0;
-        const double walking = Pulse(phase, 0.28, 0.78, 0.04);
+        const double walk = leaving ? Rise(phase, 0.3, 0.8) : 0;
+        const double walking = Pulse(phase, 0.28, 0.82, 0.04);
         const double step = Cycle(phase, 12);
         PetPose pose;
-        pose.x = Lerp(1000, 2700, walk);
+        pose.x = Lerp(1000, 2600, walk);
         pose.scale = 0.9;
         pose.breathe = Wave(phase, 2);
         pose.eyes = Eyes::Sad;
@@ -77,7 +77,7 @@ SwfWriter MakeGoMovie() {
         }
 
         // The cloud follows the pet, dripping on it.
-        const double cloudX = leaving ? Lerp(1000, 2700, Rise(phase, 0.34, 0.8)) : 1000;
+        const double cloudX = leaving ? Lerp(1000, 2600, Rise(phase, 0.33, 0.82)) : 1000;
         const double cloudY = 330 + 30 * Wave(phase, 2);
         scene[50] = art::Put(cloud, art::At(cloudX, cloudY, 0, 0.8), ColorTransform::Alpha(shown));
         for (int i = 0; i < 4; ++i) {

@@ -145,7 +145,7 @@ SwfWriter MakeComputerMovie() {
 
         // The laptop stands over the pet's body but under its tapping paw.
         constexpr uint16_t front = 20 + PetFigure::kFrontDepth;
-        scene[front] = art::Put(glow, art::At(1180, 1150),
+        scene[front] = art::Put(glow, art::At(1290, 1200),
                                 ColorTransform::Alpha(0.35 + 0.15 * Wave(phase, 4)));
         scene[front + 1] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));
         const Matrix screen =
