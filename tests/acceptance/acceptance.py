@@ -129,23 +129,31 @@ def save_loaded_pet(pet, checks):
                  "a section of someone else's survives a save")
 
 
+# Where a press lands, and whether dragging from there moves the window.
+PRESSES = [
+    ("the title", centre(TITLE), True), ("the bare background", BARE_BACKGROUND, True),
+    ("the separator line", (150, 200), True),
+    ("a corner of \"Выход\" outside its oval", (BUTTONS["Выход"][0] + 1, BUTTONS["Выход"][1] + 1), True),
+    ("the mood gauge", (GAUGE_LEFT + 60, GAUGE_TOPS[0] + 4), False),
+    ("the health gauge", (GAUGE_LEFT + 60, GAUGE_TOPS[1] + 4), False),
+    ("a picture", (146, 42), False), ("the stage", centre(STAGE), False),
+]
+
+
 def dragging(pet, checks):
-    start = pet.origin()
-    title = pet.at(*centre(TITLE))
-    pet.tools.drag(*title, 60, 40)
-    moved = (start[0] + 60, start[1] + 40)
-    checks.check(eventually(lambda: close(pet.origin(), moved, 3), 3),
-                 "dragging the title moves the window", f"at {pet.origin()}, expected {moved}")
-    start = pet.origin()
-    pet.tools.drag(*pet.at(*BARE_BACKGROUND), -30, -20)
-    moved = (start[0] - 30, start[1] - 20)
-    checks.check(eventually(lambda: close(pet.origin(), moved, 3), 3),
-                 "dragging the background moves the window", f"at {pet.origin()}, expected {moved}")
-    for index, name in ((0, "mood"), (1, "health")):
-        here = pet.origin()
-        pet.tools.drag(*pet.at(GAUGE_LEFT + 60, GAUGE_TOPS[index] + 4), 50, 30)
-        checks.check(holds_for(lambda: pet.origin() == here, 0.8),
-                     f"a press on the {name} gauge does not move the window", f"at {pet.origin()}")
+    direction = 1
+    for name, point, moves in PRESSES:
+        start = pet.origin()
+        dx, dy = 30 * direction, 20 * direction
+        pet.tools.drag(*pet.at(*point), dx, dy)
+        if moves:
+            moved = (start[0] + dx, start[1] + dy)
+            checks.check(eventually(lambda: close(pet.origin(), moved, 3), 3),
+                         f"dragging {name} moves the window", f"at {pet.origin()}, expected {moved}")
+            direction = -direction
+        else:
+            checks.check(holds_for(lambda: pet.origin() == start, 0.8),
+                         f"a press on {name} does not move the window", f"at {pet.origin()}")
     pet.rest_pointer()
 
 
@@ -208,6 +216,13 @@ def food_menu_and_busy(pet, checks):
         checks.check(not is_colour(pet.stage_pixel(), EAT), "then the stage has left \"Eat\"")
         checks.check(holds_for(lambda: not is_colour(pet.stage_pixel(), EAT), 1.5),
                      "a menu closed without a choice starts nothing")
+    menu = open_menu(pet, "Здоровье")
+    pet.rest_pointer()
+    wait_for(lambda: any(menu_buttons(pet, menu)), 3, "the menu's buttons", interval=0.1)
+    checks.check(menu_buttons(pet, menu) == [True] * 2 + [False] * 3,
+                 "after the food menu, the medicine menu shows just its two buttons")
+    pet.tools.press_close_box(menu)
+    wait_for(lambda: not pet.mapped(menu), 3, "the menu to close")
 
 
 def about_window(pet, checks, when=""):
@@ -308,6 +323,23 @@ def sleep(pet, checks):
                  "asleep, the life clock stands: the gauges keep their values", f"{pet.gauges()}")
 
 
+def next_start(pet, checks, saved):
+    """Ended asleep, the pet comes back as last saved, awake and idle."""
+    pet.rest_pointer()
+    wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+             "the first paint")
+    expected = [gauge_columns(v) for v in saved]
+    checks.check(pet.gauges() == expected, "the next start shows the last saved pet",
+                 f"{pet.gauges()}, expected {expected}")
+    checks.check(not is_colour(pet.stage_pixel(), NIGHT) and pet.stage_drawn() > 0.05,
+                 "it is awake: the stage plays \"Default\"")
+    menu = open_menu(pet, "Накормить")
+    checks.check(True, "it is idle: \"Накормить\" responds")
+    pet.tools.press_close_box(menu)
+    wait_for(lambda: not pet.mapped(menu), 3, "the menu to close")
+    exit_ends(pet, checks)
+
+
 def tray_clients(pet):
     """Windows of any size held by the tray host's panel: the icons embedded in it."""
     panels = pet.tools.windows_of(pet.desktop.trayer.pid)
@@ -340,6 +372,9 @@ def with_tray(app_dir, workdir, checks):
         talk(pet, checks)
         sleep(pet, checks)
         exit_ends(pet, checks)
+        saved = stats_in(read_ini(pet.ini))
+        pet = Pet(desktop, tools, folder)
+        next_start(pet, checks, saved)
     finally:
         checks.screen = None
         pet.stop()
