@@ -14,16 +14,11 @@ ColorTransform Tint(double r, double g, double b, double a, double addR, double 
     return {r, g, b, a, addR, addG, addB, 0};
 }
 
-Shape Backdrop(Rgba top, Rgba bottom, Rgba glow, Rgba floor) {
+Shape Backdrop(Rgba top, Rgba bottom, Rgba floor) {
     Shape shape;
     const double s = kStageTwips;
     shape.Fill(Path().Rectangle(0, 0, s, s),
                FillStyle::Linear({0, 0}, {0, s}, {{0, top}, {255, bottom}}));
-    Rgba clearGlow = glow;
-    clearGlow.a = 0;
-    shape.Fill(
-        Path().Circle(s / 2, s * 0.52, s * 0.5),
-        FillStyle::Radial({s / 2, s * 0.52}, s * 0.5, s * 0.5, {{0, glow}, {255, clearGlow}}));
     Rgba clearFloor = floor;
     clearFloor.a = 0;
     shape.Fill(Path().Ellipse(s / 2, s * 0.9, s * 0.56, s * 0.13),

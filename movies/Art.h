@@ -29,9 +29,9 @@ Placement Put(uint16_t character, const Matrix& matrix,
 ColorTransform Tint(double r, double g, double b, double a = 1, double addR = 0, double addG = 0,
                     double addB = 0);
 
-// A soft full-stage backdrop: `top` fading to `bottom`, with a light glow
-// behind the pet and a pale floor ellipse.
-Shape Backdrop(Rgba top, Rgba bottom, Rgba glow, Rgba floor);
+// A soft full-stage backdrop: `top` fading to `bottom`, and a pale floor
+// ellipse under the pet.
+Shape Backdrop(Rgba top, Rgba bottom, Rgba floor);
 
 // Runs scene(phase) for phase = i / frames, i = 0 .. frames - 1, into a
 // timeline, so that the last frame leads smoothly back into the first.

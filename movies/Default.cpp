@@ -7,9 +7,8 @@
 SwfWriter MakeDefaultMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, art::Color(232, 248, 242));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(art::Color(232, 248, 242), art::Color(206, 236, 228),
-                                   art::Color(255, 255, 236, 210), art::Color(170, 214, 200, 150)));
+    const uint16_t backdrop = movie.Define(art::Backdrop(
+        art::Color(232, 248, 242), art::Color(206, 236, 228), art::Color(170, 214, 200, 150)));
     const PetFigure pet(movie);
 
     art::Loop(movie.Root(), 96, [&](double phase) {

@@ -72,9 +72,8 @@ Shape Spoonful() {
 SwfWriter MakeEatMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, art::Color(255, 246, 230));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(255, 246, 230), Color(252, 226, 204),
-                                   Color(255, 255, 240, 200), Color(226, 184, 160, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(255, 246, 230), Color(252, 226, 204), Color(226, 184, 160, 150)));
     const PetFigure pet(movie);
     const uint16_t bowlBack = movie.Define(BowlBack());
     const uint16_t bowlFront = movie.Define(BowlFront());

@@ -67,9 +67,8 @@ Shape Spectacles() {
 SwfWriter MakeEndMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(250, 238, 230));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(236, 228, 250), Color(255, 236, 222),
-                                   Color(255, 252, 236, 220), Color(230, 200, 190, 120)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(236, 228, 250), Color(255, 236, 222), Color(230, 200, 190, 120)));
     const uint16_t beam = movie.Define(Beam());
     const PetFigure pet(movie);
     const uint16_t halo = movie.Define(Halo());

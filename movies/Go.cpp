@@ -33,9 +33,8 @@ Shape Cloud() {
 SwfWriter MakeGoMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(222, 228, 238));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(214, 222, 236), Color(200, 208, 224),
-                                   Color(240, 244, 250, 160), Color(150, 160, 186, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(214, 222, 236), Color(200, 208, 224), Color(150, 160, 186, 150)));
     const PetFigure pet(movie);
     const uint16_t cloud = movie.Define(Cloud());
     const uint16_t drop = movie.Define(props::WaterDrop());

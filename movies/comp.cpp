@@ -91,9 +91,8 @@ Shape Glow() {
 SwfWriter MakeComputerMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(238, 236, 252));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(238, 236, 252), Color(218, 214, 244),
-                                   Color(255, 255, 255, 190), Color(184, 176, 224, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(238, 236, 252), Color(218, 214, 244), Color(184, 176, 224, 150)));
     const PetFigure pet(movie);
     const uint16_t laptop = movie.Define(Laptop());
     const uint16_t screenArea = movie.Define(ScreenArea());

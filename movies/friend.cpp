@@ -42,9 +42,8 @@ Shape Dot() {
 SwfWriter MakeFriendMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(255, 240, 246));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(255, 240, 246), Color(250, 222, 236),
-                                   Color(255, 255, 250, 210), Color(232, 176, 204, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(255, 240, 246), Color(250, 222, 236), Color(232, 176, 204, 150)));
     const PetFigure pet(movie);
     const uint16_t bubble = movie.Define(Bubble());
     const uint16_t dot = movie.Define(Dot());

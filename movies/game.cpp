@@ -57,9 +57,8 @@ Shape BallShadow() {
 SwfWriter MakeBallGameMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(236, 248, 255));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(226, 244, 255), Color(226, 246, 214),
-                                   Color(255, 255, 236, 200), Color(150, 210, 140, 170)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(226, 244, 255), Color(226, 246, 214), Color(150, 210, 140, 170)));
     const PetFigure pet(movie);
     const uint16_t ball = movie.Define(Ball());
     const uint16_t ballShadow = movie.Define(BallShadow());

@@ -53,9 +53,8 @@ Shape Glass() {
 SwfWriter MakeTabletMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(240, 250, 240));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(240, 250, 240), Color(218, 240, 222),
-                                   Color(255, 255, 245, 210), Color(172, 210, 180, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(240, 250, 240), Color(218, 240, 222), Color(172, 210, 180, 150)));
     const PetFigure pet(movie);
     const uint16_t pill = movie.Define(Pill());
     const uint16_t glass = movie.Define(Glass());

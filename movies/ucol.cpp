@@ -70,9 +70,8 @@ Shape Plaster() {
 SwfWriter MakeInjectionMovie() {
     using namespace motion;
     SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(236, 246, 255));
-    const uint16_t backdrop =
-        movie.Define(art::Backdrop(Color(236, 246, 255), Color(214, 232, 250),
-                                   Color(255, 255, 255, 210), Color(170, 196, 226, 150)));
+    const uint16_t backdrop = movie.Define(
+        art::Backdrop(Color(236, 246, 255), Color(214, 232, 250), Color(170, 196, 226, 150)));
     const PetFigure pet(movie);
     const uint16_t barrel = movie.Define(Barrel());
     const uint16_t liquid = movie.Define(Liquid());
