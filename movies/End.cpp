@@ -37,22 +37,37 @@ Shape Halo() {
 Shape Wing() {
     // The pet's left wing, its root at the origin, spreading left and up.
     Path wing;
+    // A rounded top edge out to the tip, then three soft feathers back.
     wing.MoveTo(0, 0)
-        .CurveTo(-160, -260, -430, -230)
-        .CurveTo(-360, -150, -420, -100)
-        .CurveTo(-320, -60, -370, 10)
-        .CurveTo(-240, 10, -260, 80)
-        .CurveTo(-120, 60, 0, 0);
+        .CurveTo(-150, -310, -430, -230)
+        .CurveTo(-490, -160, -400, -110)
+        .CurveTo(-430, -20, -330, -10)
+        .CurveTo(-300, 80, -200, 50)
+        .CurveTo(-90, 90, 0, 0);
     Shape shape;
     shape.FillAndStroke(wing,
-                        FillStyle::Radial({-80, -40}, 420, 300,
-                                          {{0, Color(255, 255, 255)}, {255, Color(220, 228, 250)}}),
-                        {18, Color(170, 176, 210)});
+                        FillStyle::Radial({-120, -60}, 420, 320,
+                                          {{0, Color(255, 255, 252)}, {255, Color(232, 230, 248)}}),
+                        {18, Color(190, 184, 214)});
+    shape.Stroke(Path().MoveTo(-330, -10).CurveTo(-250, -60, -150, -40),
+                 {12, Color(200, 194, 222)});
+    shape.Stroke(Path().MoveTo(-400, -110).CurveTo(-300, -150, -170, -120),
+                 {12, Color(200, 194, 222)});
     return shape;
 }
 
 Shape Spectacles() {
-    Shape shape;  // two round lenses joined by a bridge, centred between the eyes
+    // Two round lenses joined by a bridge, centred between the eyes, under
+    // bushy white brows.
+    Shape shape;
+    for (double side : {-1.0, 1.0}) {
+        Path brow;
+        brow.MoveTo(side * 80, -180)
+            .CurveTo(side * 190, -330, side * 350, -210)
+            .CurveTo(side * 220, -210, side * 80, -180);
+        shape.FillAndStroke(brow, FillStyle::Solid(Color(250, 250, 255)),
+                            {18, Color(150, 146, 170)});
+    }
     const LineStyle frame{22, Color(120, 96, 70)};
     shape.FillAndStroke(Path().Circle(-215, 0, 150), FillStyle::Solid(Color(255, 255, 255, 50)),
                         frame);
@@ -116,7 +131,7 @@ SwfWriter MakeEndMovie() {
             const double t = Cycle(phase, 1, i / 5.0);
             const double x = 650 + 170 * i + 60 * Wave(t, 2);
             const double y = Lerp(1850, 150, t);
-            scene[50 + i] = art::Put(sparkle, art::At(x, y, 3 * t, 0.3 + 0.15 * (i % 2)),
+            scene[50 + i] = art::Put(sparkle, art::At(x, y, 3 * t, 0.45 + 0.2 * (i % 2)),
                                      ColorTransform::Alpha(Hop(t, 0, 1)));
         }
         return scene;

@@ -14,13 +14,13 @@ Shape Sparkle(Rgba color) {
         .CurveTo(waist, waist, 0, r)
         .CurveTo(-waist, waist, -r, 0)
         .CurveTo(-waist, -waist, 0, -r);
-    Rgba core = Color(255, 255, 255);
     Shape shape;
     Rgba clear = color;
     clear.a = 0;
     shape.Fill(Path().Circle(0, 0, 70),
                FillStyle::Radial({0, 0}, 70, 70, {{0, color}, {255, clear}}));
-    shape.Fill(star, FillStyle::Radial({0, 0}, 100, 100, {{0, core}, {90, color}, {255, color}}));
+    shape.Fill(star, FillStyle::Solid(color));
+    shape.Fill(Path().Circle(0, 0, 22), FillStyle::Solid(Color(255, 255, 255)));
     return shape;
 }
 
@@ -61,10 +61,10 @@ Shape WaterDrop() {
         .CurveTo(38, 75, 0, 75)
         .CurveTo(-38, 75, -45, 35)
         .CurveTo(-48, 5, 0, -75);
+    // Flat colours: drops come in dozens, and flat fills draw fastest.
     Shape shape;
-    shape.Fill(
-        drop, FillStyle::Radial({-12, 25}, 70, 90,
-                                {{0, Color(240, 252, 255, 240)}, {255, Color(90, 170, 240, 220)}}));
+    shape.Fill(drop, FillStyle::Solid(Color(110, 186, 245, 225)));
+    shape.Fill(Path().Ellipse(-14, 28, 16, 24), FillStyle::Solid(Color(240, 252, 255, 230)));
     return shape;
 }
 

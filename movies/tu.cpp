@@ -55,11 +55,8 @@ Shape Foam() {
     const double puffs[][3] = {{-210, 10, 95}, {-90, -50, 120}, {60, -60, 115},
                                {190, 0, 95},   {-20, 20, 110},  {110, 30, 90}};
     for (const auto& puff : puffs) {
-        shape.FillAndStroke(
-            Path().Circle(puff[0], puff[1], puff[2]),
-            FillStyle::Radial({puff[0] - 30, puff[1] - 30}, puff[2] * 1.2, puff[2] * 1.2,
-                              {{0, Color(255, 255, 255)}, {255, Color(222, 234, 250)}}),
-            {10, Color(180, 200, 230)});
+        shape.FillAndStroke(Path().Circle(puff[0], puff[1], puff[2]),
+                            FillStyle::Solid(Color(250, 252, 255)), {10, Color(180, 200, 230)});
     }
     return shape;
 }
