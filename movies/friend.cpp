@@ -77,7 +77,7 @@ SwfWriter MakeFriendMovie() {
         // The bubble pops up, fills with dots, then with a heart, and goes.
         const double open = Pulse(phase, 0.02, 0.96, 0.06);
         const Point tail{1210, 1050};
-        const Matrix bubbleAt = art::At(tail.x, tail.y, 0, 0.25 + 0.75 * open);
+        const Matrix bubbleAt = art::At(tail.x, tail.y, 0, 0.25 + 0.65 * open);
         scene[50] = art::Put(bubble, bubbleAt, ColorTransform::Alpha(open));
         for (int i = 0; i < 3; ++i) {
             const double shown = Pulse(phase, 0.1 + 0.1 * i, 0.55, 0.04);

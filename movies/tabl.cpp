@@ -87,7 +87,7 @@ SwfWriter MakeTabletMovie() {
         const double drink = Track(phase, {{0, 0}, {0.32, 0}, {0.45, 1}, {0.68, 1}, {0.8, 0}});
         const double sip = Pulse(phase, 0.45, 0.68, 0.04);
         const Point rest{pose.x + 470, pose.y - 470};
-        const Point rim{Lerp(rest.x, mouth.x + 90, drink), Lerp(rest.y, mouth.y - 20, drink)};
+        const Point rim{Lerp(rest.x, mouth.x + 100, drink), Lerp(rest.y, mouth.y - 75, drink)};
         const double tip = -0.75 * drink - 0.12 * sip * (0.5 + 0.5 * Wave(phase, 8));
         const Matrix held = art::At(rim.x, rim.y, tip, 0.95);
         scene[20 + PetFigure::kHeldDepth + 1] = art::Put(glass, held);
