@@ -27,6 +27,12 @@ constexpr QPoint kStartPosition(368, 135);
 constexpr int kActionClockMs = 1000;
 constexpr int kLifeClockMs = 5000;
 
+// Menu groups the care buttons open.
+constexpr int kFoodGroup = 1;
+constexpr int kMedicineGroup = 2;
+constexpr int kPlayGroup = 3;
+constexpr int kNeedsGroup = 5;
+
 // The cut-corner outline. It reaches beyond the window, whose own edges cut it.
 const QPolygon kOutline{{0, 20},    {100, 0},   {200, 0},   {300, 20},
                         {300, 320}, {200, 340}, {100, 340}, {0, 320}};
@@ -200,11 +206,15 @@ void TForm1::FormCreate() {
     setWindowFlags(MainWindowFlags(Tray->Present()));
     show();
     Edit1->resize(Edit1->width(), 2);
-    LoadPet(pet_, (programFolder_ + QStringLiteral("file.ini")).toStdString());
+    LoadPet(pet_, IniPath());
     ShowAge(pet_.Age);
     PlayMovie("Default");
     ShowStats(pet_);
     pet_.DecayPhase = 0;
+}
+
+std::string TForm1::IniPath() const {
+    return (programFolder_ + QStringLiteral("file.ini")).toStdString();
 }
 
 void TForm1::SetDialogs(QDialog* menu, QDialog* about) {
@@ -278,15 +288,15 @@ void TForm1::ShowMenu(int group) {
 }
 
 void TForm1::BEatClick() {
-    ShowMenu(1);
+    ShowMenu(kFoodGroup);
 }
 
 void TForm1::BMedClick() {
-    ShowMenu(2);
+    ShowMenu(kMedicineGroup);
 }
 
 void TForm1::BNastrClick() {
-    ShowMenu(3);
+    ShowMenu(kPlayGroup);
 }
 
 void TForm1::BFriClick() {
@@ -294,11 +304,11 @@ void TForm1::BFriClick() {
 }
 
 void TForm1::BpotrClick() {
-    ShowMenu(5);
+    ShowMenu(kNeedsGroup);
 }
 
 void TForm1::dxfColorButton2Click() {
-    SavePet(pet_, (programFolder_ + QStringLiteral("file.ini")).toStdString());
+    SavePet(pet_, IniPath());
 }
 
 void TForm1::dxfColorButton4Click() {

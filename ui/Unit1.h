@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <string>
 
 #include "sim/PetState.h"
 #include "sim/PetView.h"
@@ -75,6 +76,7 @@ private:
     void FormMouseDown(QMouseEvent* event);
     void Label1MouseDown(QMouseEvent* event);
     void DragWindow(const QPoint& globalPress);
+    std::string IniPath() const;
     void ShowMenu(int group);
     bool TrayPresent() const;
     void ApplyTrayPresence(bool present);
