@@ -18,12 +18,18 @@ ctest --preset asan -j "$jobs" --label-exclude acceptance
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+# Each fuzz/<name>/ folder holds one target and its seed corpus. The corpus is
+# copied so that a run never adds files to the source tree.
 fuzzed=0
-while IFS= read -r target; do
-    corpus=$(mktemp -d)
+for source in fuzz/*/; do
+    name=$(basename "$source")
+    target=$(find "build/fuzz/fuzz/$name" -maxdepth 1 -type f -executable | head -n 1)
+    [ -n "$target" ] || continue
+    corpus=$(mktemp -d -p /dev/shm)
+    [ -d "$source/corpus" ] && cp -r "$source/corpus/." "$corpus"
     echo "Fuzzing $(basename "$target") for ${fuzz_seconds} s"
-    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
+    TMPDIR=/dev/shm "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
     rm -rf "$corpus"
     fuzzed=$((fuzzed + 1))
-done < <(find build/fuzz/fuzz -mindepth 2 -maxdepth 2 -type f -executable | sort)
+done
 echo "fuzz: ${fuzzed} passed, 0 failed"
