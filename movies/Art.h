@@ -1,9 +1,6 @@
 #pragma once
 
-#include <vector>
-
 #include "movies/Shape.h"
-#include "movies/SwfWriter.h"
 #include "movies/Timeline.h"
 
 // What all eleven movies share: the stage, the frame rate and small helpers
@@ -18,8 +15,8 @@ constexpr Rgba Color(int r, int g, int b, int a = 255) {
             static_cast<uint8_t>(a)};
 }
 
-// Translate to (x, y), then rotate by `angle` (radians, clockwise on screen),
-// then scale.
+// Translate to (x, y), rotate by `angle` (radians, clockwise on screen) and
+// scale by sx, and by sy vertically when it is given (0 means sy = sx).
 Matrix At(double x, double y, double angle = 0, double sx = 1, double sy = 0);
 
 Placement Put(uint16_t character, const Matrix& matrix,

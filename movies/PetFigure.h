@@ -44,11 +44,10 @@ struct PetPose {
 
 class PetFigure {
 public:
-    // Depths used from the base depth on. A movie keeps its own props outside
-    // [base, base + kDepthCount) except at free offsets: kFrontDepth and the
-    // two after it, over the body and face, and kHeldDepth and the one after
-    // it, above those and just under the paws.
-    static constexpr uint16_t kDepthCount = 18;
+    // Place uses the depths base to base + 17. A movie keeps its own props
+    // outside them except at free offsets: kFrontDepth and the two after it,
+    // over the body and face, and kHeldDepth and the one after it, above those
+    // and just under the paws.
     static constexpr uint16_t kFrontDepth = 11;
     static constexpr uint16_t kHeldDepth = 14;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <stdexcept>
 #include <utility>
 
 #include "movies/TagCodes.h"
@@ -55,8 +57,22 @@ void WriteStyleChange(BitWriter& out, TwipPoint moveTo, uint32_t fill0, uint32_t
     out.WriteUB(1, line);
 }
 
+// Edge records hold deltas of at most 17 bits.
+constexpr int kMaxEdgeBits = 17;
+
+int EdgeBits(std::initializer_list<int32_t> deltas) {
+    int bits = 2;
+    for (int32_t delta : deltas) {
+        bits = std::max(bits, SignedBits(delta));
+    }
+    if (bits > kMaxEdgeBits) {
+        throw std::length_error("a shape edge is longer than an edge record holds");
+    }
+    return bits;
+}
+
 void WriteStraightEdge(BitWriter& out, int32_t dx, int32_t dy) {
-    const int bits = std::max({SignedBits(dx), SignedBits(dy), 2});
+    const int bits = EdgeBits({dx, dy});
     out.WriteUB(1, 1);  // edge record
     out.WriteUB(1, 1);  // straight
     out.WriteUB(4, static_cast<uint32_t>(bits - 2));
@@ -73,8 +89,7 @@ void WriteStraightEdge(BitWriter& out, int32_t dx, int32_t dy) {
 }
 
 void WriteCurvedEdge(BitWriter& out, int32_t cdx, int32_t cdy, int32_t adx, int32_t ady) {
-    const int bits =
-        std::max({SignedBits(cdx), SignedBits(cdy), SignedBits(adx), SignedBits(ady), 2});
+    const int bits = EdgeBits({cdx, cdy, adx, ady});
     out.WriteUB(1, 1);  // edge record
     out.WriteUB(1, 0);  // curved
     out.WriteUB(4, static_cast<uint32_t>(bits - 2));
@@ -92,6 +107,9 @@ void WriteFillStyle(BitWriter& out, const FillStyle& fill) {
             return;
         case FillStyle::Kind::Linear:
         case FillStyle::Kind::Radial:
+            if (fill.stops.empty() || fill.stops.size() > 8) {
+                throw std::invalid_argument("a gradient needs 1 to 8 stops");
+            }
             out.WriteU8(fill.kind == FillStyle::Kind::Linear ? 0x10 : 0x12);
             WriteMatrix(out, fill.matrix);
             out.WriteUB(2, 0);  // pad

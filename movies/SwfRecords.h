@@ -23,7 +23,7 @@ struct Matrix {
 
     static Matrix Translate(double x, double y);
     static Matrix Scale(double sx, double sy);
-    static Matrix Rotate(double radians);
+    static Matrix Rotate(double radians);  // clockwise on screen, where y points down
     // this after other: (A * B) p = A (B p).
     Matrix operator*(const Matrix& other) const;
     bool operator==(const Matrix&) const = default;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "movies/Path.h"
 #include "movies/SwfWriter.h"
@@ -103,6 +104,16 @@ TEST(ShapeTest, FlatCapsAndTheWindingRuleNeedDefineShape4) {
     const int32_t edgeBounds[] = {bits.SB(edgeBits), bits.SB(edgeBits), bits.SB(edgeBits),
                                   bits.SB(edgeBits)};
     EXPECT_THAT(edgeBounds, testing::ElementsAre(0, 100, 0, 0));
+}
+
+TEST(ShapeTest, RefusesWhatTheRecordsCannotHold) {
+    Shape tooLong;
+    tooLong.Stroke(Path().MoveTo(0, 0).LineTo(70000, 0), {20, {0, 0, 0, 255}});
+    EXPECT_THROW(tooLong.TagBody(1), std::length_error);
+    Shape tooManyStops;
+    tooManyStops.Fill(Path().Circle(0, 0, 100),
+                      FillStyle::Radial({0, 0}, 100, 100, std::vector<GradientStop>(9)));
+    EXPECT_THROW(tooManyStops.TagBody(1), std::invalid_argument);
 }
 
 TEST(PathTest, EllipseIsEightQuadraticArcsOnTheCurve) {
