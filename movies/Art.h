@@ -9,6 +9,9 @@ namespace art {
 
 constexpr int kStageTwips = 2000;  // 100 x 100 pixels
 constexpr double kFrameRate = 24;
+// The pet's base depth: backdrops and far props lie below it, near props from
+// 40 up, above every depth the pet uses.
+constexpr uint16_t kPetDepth = 20;
 
 constexpr Rgba Color(int r, int g, int b, int a = 255) {
     return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),

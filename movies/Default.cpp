@@ -23,7 +23,7 @@ SwfWriter MakeDefaultMovie() {
         pose.tuftSwing = -0.14 * Wave(phase - 0.08) + 0.04 * Wave(phase, 4);
         pose.leftPaw.dy = -10 * Wave(phase, 2);
         pose.rightPaw.dy = -10 * Wave(phase, 2);
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         return scene;
     });
     return movie;

@@ -119,14 +119,15 @@ SwfWriter MakeEatMovie() {
         pose.rightPaw.dy = grip.y - (pose.y - 410);
         pose.rightPaw.angle = -0.4;
 
-        scene[20 + PetFigure::kFrontDepth] = art::Put(bowlBack, art::At(bowlX, bowlY));
-        scene[20 + PetFigure::kHeldDepth] = art::Put(spoon, art::At(tip.x, tip.y, angle, 1.35));
+        scene[art::kPetDepth + PetFigure::kFrontDepth] = art::Put(bowlBack, art::At(bowlX, bowlY));
+        scene[art::kPetDepth + PetFigure::kHeldDepth] =
+            art::Put(spoon, art::At(tip.x, tip.y, angle, 1.35));
         if (phase > 0.12 && phase < 0.44) {
-            scene[20 + PetFigure::kHeldDepth + 1] =
+            scene[art::kPetDepth + PetFigure::kHeldDepth + 1] =
                 art::Put(spoonful, art::At(tip.x, tip.y, angle * 0.3, 1.35),
                          ColorTransform::Alpha(Rise(phase, 0.12, 0.2)));
         }
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         scene[50] = art::Put(bowlFront, art::At(bowlX, bowlY));
         return scene;
     });

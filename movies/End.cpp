@@ -120,8 +120,8 @@ SwfWriter MakeEndMovie() {
         scene[14] = art::Put(wing, body * art::At(-380, -700, flap), ColorTransform::Alpha(shown));
         scene[15] =
             art::Put(wing, body * art::At(380, -700, -flap, -1, 1), ColorTransform::Alpha(shown));
-        pet.Place(scene, 20, pose);
-        scene[20 + PetFigure::kFrontDepth] =
+        pet.Place(scene, art::kPetDepth, pose);
+        scene[art::kPetDepth + PetFigure::kFrontDepth] =
             art::Put(glasses, body * Matrix::Translate(0, -700), old);
         scene[45] = art::Put(halo, body * Matrix::Translate(0, -1400 + 30 * Wave(phase, 2)),
                              ColorTransform::Alpha(shown));

@@ -72,7 +72,7 @@ SwfWriter MakeGoMovie() {
         pose.rightPaw = {-20, 60, -0.2};
         pose.color = ColorTransform::Alpha(shown);
         if (shown > 0) {
-            pet.Place(scene, 20, pose);
+            pet.Place(scene, art::kPetDepth, pose);
         }
 
         // The cloud follows the pet, dripping on it.

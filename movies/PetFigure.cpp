@@ -22,6 +22,21 @@ constexpr double kMouthY = -560;
 constexpr double kPawX = 455, kPawY = -410;
 constexpr double kFootX = 250;
 
+// Depth offsets of the parts, back to front; the free offsets for a movie's
+// props (PetFigure::kFrontDepth, kHeldDepth) lie between the tear and the paws.
+enum PartDepth : uint16_t {
+    kShadowDepth = 0,
+    kFeetDepth = 1,  // and 2
+    kTuftDepth = 3,
+    kBodyDepth = 4,
+    kEyesDepth = 5,    // and 6
+    kCheeksDepth = 7,  // and 8
+    kMouthDepth = 9,
+    kTearDepth = 10,
+    kPawsDepth = 16,  // and 17
+};
+static_assert(PetFigure::kFrontDepth > kTearDepth && PetFigure::kHeldDepth + 1 < kPawsDepth);
+
 LineStyle Outline() {
     return {kOutlineWidth, kOutline, LineStyle::Cap::Round};
 }
@@ -247,15 +262,17 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
     const ColorTransform& tint = pose.color;
 
     const double shadowScale = 1 / (1 + pose.lift / 900);
-    scene[base + 0] = Put(shadow_,
-                          Matrix::Translate(pose.x, pose.y) *
-                              Matrix::Scale(pose.scale * shadowScale, pose.scale * shadowScale),
-                          tint * ColorTransform::Alpha(shadowScale));
-    scene[base + 1] = Put(foot_, body * Matrix::Translate(-kFootX, -pose.leftStep), tint);
-    scene[base + 2] = Put(foot_, body * Matrix::Translate(kFootX, -pose.rightStep), tint);
-    scene[base + 3] =
+    scene[base + kShadowDepth] =
+        Put(shadow_,
+            Matrix::Translate(pose.x, pose.y) *
+                Matrix::Scale(pose.scale * shadowScale, pose.scale * shadowScale),
+            tint * ColorTransform::Alpha(shadowScale));
+    scene[base + kFeetDepth] = Put(foot_, body * Matrix::Translate(-kFootX, -pose.leftStep), tint);
+    scene[base + kFeetDepth + 1] =
+        Put(foot_, body * Matrix::Translate(kFootX, -pose.rightStep), tint);
+    scene[base + kTuftDepth] =
         Put(tuft_, body * Matrix::Translate(0, -1120) * Matrix::Rotate(pose.tuftSwing), tint);
-    scene[base + 4] = Put(body_, body, tint);
+    scene[base + kBodyDepth] = Put(body_, body, tint);
 
     const Matrix face = body * Matrix::Translate(pose.faceX, pose.faceY);
     for (int side = 0; side < 2; ++side) {
@@ -279,9 +296,10 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
                 eye = Put(eyeSad_, at * Matrix::Scale(-sign, 1), tint);
                 break;
         }
-        scene[base + 5 + side] = eye;
-        scene[base + 7 + side] = Put(cheek_, face * Matrix::Translate(sign * kCheekX, kCheekY),
-                                     tint * ColorTransform::Alpha(pose.blush));
+        scene[base + kEyesDepth + side] = eye;
+        scene[base + kCheeksDepth + side] =
+            Put(cheek_, face * Matrix::Translate(sign * kCheekX, kCheekY),
+                tint * ColorTransform::Alpha(pose.blush));
     }
 
     uint16_t mouth = smile_;
@@ -302,20 +320,21 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
             mouth = wavy_;
             break;
     }
-    scene[base + 9] =
+    scene[base + kMouthDepth] =
         Put(mouth, face * Matrix::Translate(0, kMouthY) * Matrix::Scale(1, pose.mouthOpen), tint);
 
     if (pose.tear > 0) {
         const double fall = pose.tearDrop * 260;
-        scene[base + 10] = Put(tear_, face * Matrix::Translate(kEyeX + 40, kEyeY + 150 + fall),
-                               tint * ColorTransform::Alpha(pose.tear));
+        scene[base + kTearDepth] =
+            Put(tear_, face * Matrix::Translate(kEyeX + 40, kEyeY + 150 + fall),
+                tint * ColorTransform::Alpha(pose.tear));
     }
 
     const PawPose* paws[2] = {&pose.leftPaw, &pose.rightPaw};
     for (int side = 0; side < 2; ++side) {
         const double sign = side == 0 ? -1 : 1;
         const PawPose& paw = *paws[side];
-        scene[base + 16 + side] =
+        scene[base + kPawsDepth + side] =
             Put(paw_,
                 body * Matrix::Translate(sign * kPawX + paw.dx, kPawY + paw.dy) *
                     Matrix::Rotate(sign * -0.35 + paw.angle) * Matrix::Scale(-sign, 1),

@@ -140,10 +140,10 @@ SwfWriter MakeComputerMovie() {
         const double tap = Hop(Cycle(phase, 4), 0, 0.5);
         pose.rightPaw = {240, 290 - 90 * tap, -0.9};
         pose.leftPaw = {0, -40 * Hop(Cycle(phase, 2), 0.3, 0.8), 0};
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
 
         // The laptop stands over the pet's body but under its tapping paw.
-        constexpr uint16_t front = 20 + PetFigure::kFrontDepth;
+        constexpr uint16_t front = art::kPetDepth + PetFigure::kFrontDepth;
         scene[front] = art::Put(glow, art::At(1290, 1200),
                                 ColorTransform::Alpha(0.35 + 0.15 * Wave(phase, 4)));
         scene[front + 1] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));

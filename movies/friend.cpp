@@ -72,7 +72,7 @@ SwfWriter MakeFriendMovie() {
         pose.lookY = -30;
         pose.leftPaw = {0, -50 * Hop(Cycle(phase, 3), 0.1, 0.6), 0.2};
         pose.rightPaw = {0, -30 * Hop(Cycle(phase, 3), 0.4, 0.9), -0.2};
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
 
         // The bubble pops up, fills with dots, then with a heart, and goes.
         const double open = Pulse(phase, 0.02, 0.96, 0.06);

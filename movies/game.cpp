@@ -96,7 +96,7 @@ SwfWriter MakeBallGameMovie() {
         pose.leftPaw = {-20, -180 * hop, 0.5 * hop};
         pose.rightPaw = {20, -180 * hop, -0.5 * hop};
 
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         const double shadowScale = 1 - 0.6 * height;
         scene[45] = art::Put(ballShadow, art::At(ballX, ground, 0, shadowScale),
                              ColorTransform::Alpha(shadowScale));

@@ -133,9 +133,10 @@ SwfWriter MakeNightMovie() {
         pose.leftPaw = {40, 40, 0.2};
         pose.rightPaw = {-40, 40, -0.2};
         pose.color = art::Tint(0.78, 0.78, 0.9, 1, 6, 8, 26);
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         const Matrix head = PetFigure::BodyMatrix(pose) * art::At(20, -1090, 0.12);
-        scene[20 + PetFigure::kFrontDepth] = art::Put(cap, head, art::Tint(0.85, 0.85, 0.95));
+        scene[art::kPetDepth + PetFigure::kFrontDepth] =
+            art::Put(cap, head, art::Tint(0.85, 0.85, 0.95));
 
         // "zZz": three letters rising and growing from the head, one after another.
         for (int i = 0; i < 3; ++i) {

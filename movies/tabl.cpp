@@ -90,7 +90,7 @@ SwfWriter MakeTabletMovie() {
         const Point rim{Lerp(rest.x, mouth.x + 100, drink), Lerp(rest.y, mouth.y - 75, drink)};
         const double tip = -0.75 * drink - 0.12 * sip * (0.5 + 0.5 * Wave(phase, 8));
         const Matrix held = art::At(rim.x, rim.y, tip, 0.95);
-        scene[20 + PetFigure::kHeldDepth + 1] = art::Put(glass, held);
+        scene[art::kPetDepth + PetFigure::kHeldDepth + 1] = art::Put(glass, held);
         const Matrix grip = held * Matrix::Translate(140, 230);
         pose.rightPaw.dx = grip.tx - (pose.x + 455);
         pose.rightPaw.dy = grip.ty - (pose.y - 410);
@@ -119,7 +119,7 @@ SwfWriter MakeTabletMovie() {
             scene[71] = art::Put(sparkle, art::At(1480, 560, -phase * 4, 0.3 + 0.4 * glow),
                                  ColorTransform::Alpha(glow));
         }
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         return scene;
     });
     return movie;

@@ -92,9 +92,10 @@ SwfWriter MakeWashMovie() {
         pose.blush = 1;
         pose.leftPaw = {-20 + 40 * Wave(phase, 3), -120 - 40 * Wave(phase, 3), 0.6};
         pose.rightPaw = {20 - 40 * Wave(phase, 3), -120 + 40 * Wave(phase, 3), -0.6};
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         const Matrix head = PetFigure::BodyMatrix(pose) * Matrix::Translate(0, -1130);
-        scene[20 + PetFigure::kFrontDepth] = art::Put(foam, head * Matrix::Scale(0.85, 0.85));
+        scene[art::kPetDepth + PetFigure::kFrontDepth] =
+            art::Put(foam, head * Matrix::Scale(0.85, 0.85));
 
         // Water: twelve drops falling from the rose, spread in a fan.
         for (int i = 0; i < 12; ++i) {

@@ -124,7 +124,7 @@ SwfWriter MakeInjectionMovie() {
         const double stuck = Pulse(phase, 0.45, 0.98, 0.05);
         if (stuck > 0) {
             const Point spot = PetFigure::BodyPoint(pose, 430, -790);
-            scene[20 + PetFigure::kFrontDepth] = art::Put(
+            scene[art::kPetDepth + PetFigure::kFrontDepth] = art::Put(
                 plaster, art::At(spot.x, spot.y, -0.5, 0.85), ColorTransform::Alpha(stuck));
         }
         const double twinkle = Pulse(phase, 0.55, 0.85, 0.08);
@@ -134,7 +134,7 @@ SwfWriter MakeInjectionMovie() {
             scene[71] = art::Put(sparkle, art::At(1300, 520, -phase * 3, 0.4 + 0.4 * twinkle),
                                  ColorTransform::Alpha(twinkle * 0.8));
         }
-        pet.Place(scene, 20, pose);
+        pet.Place(scene, art::kPetDepth, pose);
         return scene;
     });
     return movie;
