@@ -6,6 +6,7 @@
 #include "movies/Motion.h"
 #include "movies/Movies.h"
 #include "movies/PetFigure.h"
+#include "movies/Props.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ SwfWriter MakeEatMovie() {
     const uint16_t bowlFront = movie.Define(BowlFront());
     const uint16_t spoon = movie.Define(Spoon());
     const uint16_t spoonful = movie.Define(Spoonful());
+    const uint16_t heart = movie.Define(props::Heart(Color(240, 80, 110)));
 
     constexpr double bowlX = 1230, bowlY = 1640;
     art::Loop(movie.Root(), 72, [&](double phase) {
@@ -129,6 +131,14 @@ SwfWriter MakeEatMovie() {
         }
         pet.Place(scene, art::kPetDepth, pose);
         scene[50] = art::Put(bowlFront, art::At(bowlX, bowlY));
+        // Yum: a little heart floats up while it chews.
+        const double yum = Pulse(phase, 0.56, 0.92, 0.08);
+        if (yum > 0) {
+            const double up = Rise(phase, 0.56, 0.92);
+            scene[51] = art::Put(
+                heart, art::At(1480 + 40 * Wave(up, 1.5), 720 - 260 * up, 0.2, 0.45 + 0.2 * up),
+                ColorTransform::Alpha(yum));
+        }
         return scene;
     });
     return movie;
