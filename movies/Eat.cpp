@@ -111,7 +111,7 @@ SwfWriter MakeEatMovie() {
             pose.squash = 0.015 * chew;
         }
 
-        const Point mouth = PetFigure::FacePoint(pose, 0, -560);
+        const Point mouth = PetFigure::FacePoint(pose, 0, PetFigure::kMouthY);
         const Point tip{Lerp(bowlX - 40 + 60 * scoop, mouth.x + 30, toMouth),
                         Lerp(bowlY + 10 - 20 * scoop, mouth.y + 10, toMouth)};
         const double angle = Lerp(-0.75, 0.45, toMouth);

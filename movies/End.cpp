@@ -69,10 +69,10 @@ Shape Spectacles() {
                             {18, Color(150, 146, 170)});
     }
     const LineStyle frame{22, Color(120, 96, 70)};
-    shape.FillAndStroke(Path().Circle(-215, 0, 150), FillStyle::Solid(Color(255, 255, 255, 50)),
-                        frame);
-    shape.FillAndStroke(Path().Circle(215, 0, 150), FillStyle::Solid(Color(255, 255, 255, 50)),
-                        frame);
+    shape.FillAndStroke(Path().Circle(-PetFigure::kEyeX, 0, 150),
+                        FillStyle::Solid(Color(255, 255, 255, 50)), frame);
+    shape.FillAndStroke(Path().Circle(PetFigure::kEyeX, 0, 150),
+                        FillStyle::Solid(Color(255, 255, 255, 50)), frame);
     shape.Stroke(Path().MoveTo(-70, -20).CurveTo(0, -60, 70, -20), frame);
     return shape;
 }
@@ -121,8 +121,8 @@ SwfWriter MakeEndMovie() {
         scene[15] =
             art::Put(wing, body * art::At(380, -700, -flap, -1, 1), ColorTransform::Alpha(shown));
         pet.Place(scene, art::kPetDepth, pose);
-        scene[art::kPetDepth + PetFigure::kFrontDepth] =
-            art::Put(glasses, body * Matrix::Translate(0, -700), old);
+        scene[art::kPetDepth + PetFigure::kFrontDepth] = art::Put(
+            glasses, PetFigure::FaceMatrix(pose) * Matrix::Translate(0, PetFigure::kEyeY), old);
         scene[45] = art::Put(halo, body * Matrix::Translate(0, -1400 + 30 * Wave(phase, 2)),
                              ColorTransform::Alpha(shown));
 

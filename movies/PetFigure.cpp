@@ -16,9 +16,7 @@ constexpr double kOutlineWidth = 30;
 
 // Resting places in the pet's frame (twips; origin at the ground point).
 constexpr double kBodyCentreY = -600;
-constexpr double kEyeX = 215, kEyeY = -700;
 constexpr double kCheekX = 365, kCheekY = -545;
-constexpr double kMouthY = -560;
 constexpr double kPawX = 455, kPawY = -410;
 constexpr double kFootX = 250;
 
@@ -252,6 +250,10 @@ Point PetFigure::BodyPoint(const PetPose& pose, double x, double y) {
     return {m.tx, m.ty};
 }
 
+Matrix PetFigure::FaceMatrix(const PetPose& pose) {
+    return BodyMatrix(pose) * Matrix::Translate(pose.faceX, pose.faceY);
+}
+
 Point PetFigure::FacePoint(const PetPose& pose, double x, double y) {
     return BodyPoint(pose, x + pose.faceX, y + pose.faceY);
 }
@@ -274,7 +276,7 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
         Put(tuft_, body * Matrix::Translate(0, -1120) * Matrix::Rotate(pose.tuftSwing), tint);
     scene[base + kBodyDepth] = Put(body_, body, tint);
 
-    const Matrix face = body * Matrix::Translate(pose.faceX, pose.faceY);
+    const Matrix face = FaceMatrix(pose);
     for (int side = 0; side < 2; ++side) {
         const double sign = side == 0 ? -1 : 1;
         const Matrix at = face * Matrix::Translate(sign * kEyeX + pose.lookX, kEyeY + pose.lookY);

@@ -55,10 +55,14 @@ public:
 
     void Place(Scene& scene, uint16_t baseDepth, const PetPose& pose) const;
 
-    // Where a point of the pet's own frame (origin at the ground point, y up
-    // negative) lands on the stage for a pose; for props that follow the pet.
-    // A face point also moves with the face offset.
+    // Where the eyes' centres (at plus and minus kEyeX) and the mouth sit on
+    // the face, in the pet's own frame: origin at the ground point, up negative.
+    static constexpr double kEyeX = 215, kEyeY = -700, kMouthY = -560;
+
+    // Where a point of the pet's own frame lands on the stage for a pose; for
+    // props that follow the pet. The face frame also moves with the face offset.
     static Matrix BodyMatrix(const PetPose& pose);
+    static Matrix FaceMatrix(const PetPose& pose);
     static Point BodyPoint(const PetPose& pose, double x, double y);
     static Point FacePoint(const PetPose& pose, double x, double y);
 

@@ -78,6 +78,17 @@ Shape Coin() {
     return shape;
 }
 
+Shape ScreenGlints() {
+    // The lit screen mirrored in both eyes, in the face's frame.
+    Shape shape;
+    for (double side : {-1.0, 1.0}) {
+        shape.Fill(
+            Path().RoundedRectangle(side * PetFigure::kEyeX - 70, PetFigure::kEyeY + 30, 56, 40, 8),
+            FillStyle::Solid(Color(120, 224, 255)));
+    }
+    return shape;
+}
+
 Shape Glow() {
     Shape shape;
     shape.Fill(Path().Ellipse(0, 0, 460, 540),
@@ -97,6 +108,7 @@ SwfWriter MakeComputerMovie() {
     const uint16_t laptop = movie.Define(Laptop());
     const uint16_t screenArea = movie.Define(ScreenArea());
     const uint16_t glow = movie.Define(Glow());
+    const uint16_t glints = movie.Define(ScreenGlints());
 
     // The game on the screen: a sprite with a one-second loop of its own.
     const uint16_t sky = movie.Define(Sky());
@@ -146,13 +158,16 @@ SwfWriter MakeComputerMovie() {
         constexpr uint16_t front = art::kPetDepth + PetFigure::kFrontDepth;
         scene[front] = art::Put(glow, art::At(1290, 1200),
                                 ColorTransform::Alpha(0.35 + 0.15 * Wave(phase, 4)));
-        scene[front + 1] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));
+        scene[front + 1] = art::Put(
+            glints, PetFigure::FaceMatrix(pose) * Matrix::Translate(pose.lookX, pose.lookY),
+            ColorTransform::Alpha(0.7 + 0.3 * Wave(phase, 4)));
+        scene[front + 2] = art::Put(laptop, art::At(hingeX, hingeY, 0, 0.85));
         const Matrix screen =
             art::At(hingeX, hingeY, 0, 0.85) * Matrix::Translate(-kScreenW / 2, -kScreenH - 30);
         Placement mask = art::Put(screenArea, screen);
-        mask.clipDepth = front + 3;
-        scene[front + 2] = mask;
-        scene[front + 3] = art::Put(gameSprite, screen);
+        mask.clipDepth = front + 4;
+        scene[front + 3] = mask;
+        scene[front + 4] = art::Put(gameSprite, screen);
         return scene;
     });
     return movie;

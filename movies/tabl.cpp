@@ -66,7 +66,7 @@ SwfWriter MakeTabletMovie() {
 
         PetPose pose;
         pose.breathe = Wave(phase, 2);
-        const Point mouth = PetFigure::FacePoint(pose, 0, -560);
+        const Point mouth = PetFigure::FacePoint(pose, 0, PetFigure::kMouthY);
 
         // The pill: held up in the left paw, popped in at 0.25.
         const double pillUp = Track(phase, {{0, 0}, {0.08, 0}, {0.24, 1}, {0.3, 1}, {0.4, 0}});
