@@ -81,7 +81,7 @@ Shape Spectacles() {
 
 SwfWriter MakeEndMovie() {
     using namespace motion;
-    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(250, 238, 230));
+    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(236, 228, 250));
     const uint16_t backdrop = movie.Define(
         art::Backdrop(Color(236, 228, 250), Color(255, 236, 222), Color(230, 200, 190, 120)));
     const uint16_t beam = movie.Define(Beam());

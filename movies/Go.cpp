@@ -32,7 +32,7 @@ Shape Cloud() {
 
 SwfWriter MakeGoMovie() {
     using namespace motion;
-    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(222, 228, 238));
+    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(214, 222, 236));
     const uint16_t backdrop = movie.Define(
         art::Backdrop(Color(214, 222, 236), Color(200, 208, 224), Color(150, 160, 186, 150)));
     const PetFigure pet(movie);

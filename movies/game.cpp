@@ -56,7 +56,7 @@ Shape BallShadow() {
 
 SwfWriter MakeBallGameMovie() {
     using namespace motion;
-    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(236, 248, 255));
+    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, Color(226, 244, 255));
     const uint16_t backdrop = movie.Define(
         art::Backdrop(Color(226, 244, 255), Color(226, 246, 214), Color(150, 210, 140, 170)));
     const PetFigure pet(movie);
