@@ -34,16 +34,16 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def cpu_nanoseconds(pid):
-    """Time on a CPU of every live thread, from the scheduler, in nanoseconds."""
-    total = 0
+def thread_nanoseconds(pid):
+    """Time on a CPU of each live thread, from the scheduler, in nanoseconds."""
+    times = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
+                times[task] = int(stat.read().split()[0])
         except OSError:
             pass
-    return total
+    return times
 
 
 def peak_memory_kib(pid):
@@ -75,10 +75,13 @@ def start(desktop, subject):
 
 
 def cpu_percent(pid, seconds):
-    before_ns, before = cpu_nanoseconds(pid), cpu_seconds(pid)
+    """Per cent of one core over the period: from utime+stime (all threads, 10 ms steps) and
+    from the scheduler's nanoseconds (threads that ended meanwhile are missing there)."""
+    before_ns, before = thread_nanoseconds(pid), cpu_seconds(pid)
     time.sleep(seconds)  # the measured period itself
-    used_ns, used = cpu_nanoseconds(pid) - before_ns, cpu_seconds(pid) - before
-    return 100 * used_ns / 1e9 / seconds, 100 * used / seconds
+    after_ns, used = thread_nanoseconds(pid), cpu_seconds(pid) - before
+    used_ns = sum(ns - before_ns.get(task, 0) for task, ns in after_ns.items())
+    return 100 * used / seconds, 100 * used_ns / 1e9 / seconds
 
 
 def measure(desktop, tools, subject, seconds, starts):
@@ -88,6 +91,7 @@ def measure(desktop, tools, subject, seconds, starts):
         times.append(took)
         desktop.stop(process)
     subject.figures["start"] = statistics.median(times[1:])
+    print(f"  starts: {' '.join(f'{t * 1000:.0f}' for t in times)} ms (the first not counted)")
 
     process, _ = start(desktop, subject)
     time.sleep(2)  # lets start-up work end before the idle measurement
@@ -114,10 +118,10 @@ def report(empty, pet):
         verdict = "met" if b <= limit * a else f"MISSED by {b / a / limit - 1:.0%}"
         print(f"{label:24}{fmt(a):>12}{fmt(b):>12}{b / a:>8.2f}  <= {limit} x: {verdict}")
     for label, key, limit in (("CPU shown", "cpu shown", 1.0), ("CPU hidden", "cpu hidden", 0.05)):
-        (a, a_ticks), (b, b_ticks) = empty.figures[key], pet.figures[key]
+        (a, a_ns), (b, b_ns) = empty.figures[key], pet.figures[key]
         verdict = "met" if b < limit else f"MISSED by {b / limit - 1:.0%}"
         print(f"{label + ' (% of a core)':24}{a:>11.3f}%{b:>11.3f}%{'':8}  < {limit} %: {verdict}")
-        print(f"{'  (from utime+stime)':24}{a_ticks:>11.3f}%{b_ticks:>11.3f}%")
+        print(f"{'  (scheduler, live threads)':24}{a_ns:>11.3f}%{b_ns:>11.3f}%")
 
 
 def main():

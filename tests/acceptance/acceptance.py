@@ -15,6 +15,7 @@ import shutil
 import sys
 import tempfile
 import time
+import traceback
 
 from checks import Checks, close
 from desktop import DESKTOP_COLOUR, Desktop, eventually, holds_for, wait_for
@@ -42,7 +43,12 @@ SLEEP_MOOD = 70
 
 
 def stats_in(ini):
-    return [int(ini.get("param", {}).get(key, "nan")) for key in STATS]
+    """The seven stats as saved, None for one that is missing or not a number."""
+    values = []
+    for key in STATS:
+        text = ini.get("param", {}).get(key, "")
+        values.append(int(text) if text.lstrip("-").isdigit() else None)
+    return values
 
 
 def ini_text(pet):
@@ -75,7 +81,7 @@ def open_menu(pet, group):
 
 
 def menu_buttons(pet, menu):
-    """How many of the five slots of the menu show a button (counted from the top)."""
+    """Whether each of the five slots of the menu, from the top, shows a button."""
     return [is_button_face(pet.pixel(slot[0] + 8, slot[1] + 12, window=menu)) for slot in MENU_SLOTS]
 
 
@@ -249,6 +255,8 @@ def new_and_save(pet, checks):
     pet.click(BUTTONS["Новая"])
     after = wait_for_change(pet, before, 6)
     fresh, decayed = ([gauge_columns(v) for v in values] for values in (NEW_PET, DECAYED_NEW_PET))
+    if after not in (fresh, decayed):  # a life tick may have come just before the press
+        after = wait_for_change(pet, after, 6)
     checks.check(after in (fresh, decayed), "after \"Новая\" the gauges follow at the next life tick",
                  f"{after}, expected {fresh} or {decayed}")
     text = ini_text(pet)
@@ -256,8 +264,8 @@ def new_and_save(pet, checks):
     wait_for(lambda: ini_text(pet) != text, 5, "file.ini to be written")
     ini = read_ini(pet.ini)
     expected = DECAYED_NEW_PET if after == decayed else NEW_PET
-    checks.check(stats_in(ini) == expected and ini["voz"] == {"g": "0", "g2": "1"}
-                 and ini["z"] == {"z": "500"}, "\"Записать\" after \"Новая\" saves the new pet",
+    checks.check(stats_in(ini) == expected and ini.get("voz") == {"g": "0", "g2": "1"}
+                 and ini.get("z") == {"z": "500"}, "\"Записать\" after \"Новая\" saves the new pet",
                  f"{ini}")
 
 
@@ -460,8 +468,9 @@ def main():
                          lambda: without_tray(app_dir, workdir, checks)):
             try:
                 scenario()
-            except (TimeoutError, RuntimeError) as stopped:
-                checks.check(False, "the run could go on", str(stopped))
+            except Exception as stopped:  # noqa: BLE001 - the next scenario still runs
+                checks.note(traceback.format_exc().rstrip())
+                checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
     finally:
         ok = checks.summary()
         if ok and not args.keep:
