@@ -14,10 +14,11 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
-from checks import Checks, close
+from checks import Checks, close, summary
 from desktop import DESKTOP_COLOUR, Desktop, eventually, holds_for, wait_for
 from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTTONS, GAUGE_LEFT,
                  GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_OFFSET, MENU_SIZE, MENU_SLOTS, STAGE,
@@ -462,21 +463,26 @@ def main():
             return 1
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
-    checks = Checks(workdir)
-    try:
-        for scenario in (lambda: with_tray(app_dir, workdir, checks),
-                         lambda: without_tray(app_dir, workdir, checks)):
-            try:
-                scenario()
-            except Exception as stopped:  # noqa: BLE001 - the next scenario still runs
-                checks.note(traceback.format_exc().rstrip())
-                checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
-    finally:
-        ok = checks.summary()
-        if ok and not args.keep:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print(f"logs and pictures kept in {workdir}", file=sys.stderr)
+    scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray"))]
+
+    def run(scenario, checks):
+        try:
+            scenario(app_dir, workdir, checks)
+        except Exception as stopped:  # noqa: BLE001 - reported as a failed check
+            checks.note(traceback.format_exc().rstrip())
+            checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
+
+    # Each scenario has a desktop of its own, so both run at once.
+    threads = [threading.Thread(target=run, args=scenario) for scenario in scenarios]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    ok = summary([checks for _, checks in scenarios])
+    if ok and not args.keep:
+        shutil.rmtree(workdir, ignore_errors=True)
+    else:
+        print(f"logs and pictures kept in {workdir}", file=sys.stderr)
     return 0 if ok else 1
 
 
