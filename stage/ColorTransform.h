@@ -30,6 +30,8 @@ struct ColorTransform {
         return t;
     }
 
+    bool operator==(const ColorTransform&) const = default;
+
     bool IsIdentity() const {
         for (int i = 0; i < 4; ++i) {
             if (mul[i] != 1 || add[i] != 0) {

@@ -1,7 +1,6 @@
 #include "stage/FillBrush.h"
 
-#include <cmath>
-
+#include "stage/GradientBrush.h"
 #include "stage/GradientTexture.h"
 
 QColor ToQColor(const SwfRgba& color, const ColorTransform& transform) {
@@ -10,32 +9,27 @@ QColor ToQColor(const SwfRgba& color, const ColorTransform& transform) {
 }
 
 QBrush MakeFillBrush(const SwfFillStyle& fill, const ColorTransform& transform,
-                     const FillTarget& target) {
+                     const FillTarget& target, GradientRampCache& ramps) {
     switch (fill.type) {
         case SwfFillType::Solid:
             return QBrush(ToQColor(fill.color, transform));
         case SwfFillType::LinearGradient:
         case SwfFillType::RadialGradient:
         case SwfFillType::FocalGradient:
-            return MakeGradientTexture(fill, transform, target);
+            // Aliased drawing takes each pixel's ramp entry as Flash does; anti-aliased drawing
+            // (the stage's) lets Qt blend the same ramp, much faster.
+            if (target.antialiased) {
+                return MakeGradientBrush(fill, ramps.Stops(fill.gradient, transform, true), target);
+            }
+            return MakeGradientTexture(fill, ramps.Get(fill.gradient, transform, false), target);
         case SwfFillType::Bitmap:
             break;
     }
     return QBrush();
 }
 
-QPen MakeStrokePen(const SwfLineStyle& line, const ColorTransform& transform,
-                   const FillTarget& target) {
-    QBrush brush(ToQColor(line.color, transform));
-    if (line.hasFill) {
-        brush = MakeFillBrush(line.fill, transform, target);
-        brush.setTransform(brush.transform() * target.shapeToDevice.inverted());
-    }
-    QPen pen(brush, line.width);
-    if (line.width * std::sqrt(std::abs(target.shapeToDevice.determinant())) < 1.0) {
-        pen.setCosmetic(true);
-        pen.setWidthF(1.0);
-    }
+QPen StrokeGeometry(const SwfLineStyle& line) {
+    QPen pen(Qt::black, line.width);
     switch (line.startCap) {
         case SwfCap::None:
             pen.setCapStyle(Qt::FlatCap);
@@ -60,4 +54,10 @@ QPen MakeStrokePen(const SwfLineStyle& line, const ColorTransform& transform,
             break;
     }
     return pen;
+}
+
+QBrush MakeStrokeBrush(const SwfLineStyle& line, const ColorTransform& transform,
+                       const FillTarget& target, GradientRampCache& ramps) {
+    return line.hasFill ? MakeFillBrush(line.fill, transform, target, ramps)
+                        : QBrush(ToQColor(line.color, transform));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGradient>
 #include <QRgb>
 #include <array>
 
@@ -13,3 +14,21 @@ using GradientRamp = std::array<QRgb, 256>;
 // ("High") gradients do; aliased ones take the colour of their own ratio.
 GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
                               bool leading);
+
+// The ramp of one gradient for the colour transform and kind it was last asked for, so that a
+// gradient drawn frame after frame is laid down once.
+class GradientRampCache {
+public:
+    const GradientRamp& Get(const SwfGradient& gradient, const ColorTransform& transform,
+                            bool leading);
+    // The same ramp as Qt gradient stops, one at the middle of each entry.
+    const QGradientStops& Stops(const SwfGradient& gradient, const ColorTransform& transform,
+                                bool leading);
+
+private:
+    bool valid_ = false;
+    bool leading_ = false;
+    ColorTransform transform_;
+    GradientRamp ramp_{};
+    QGradientStops stops_;
+};

@@ -29,6 +29,17 @@ QPainterPath ToPath(const std::vector<ShapeContour>& contours, bool closeAll, Qt
     return path;
 }
 
+// Curves of a stroke's outline are flattened to within this many twips.
+constexpr double kOutlineTolerance = 1.0;
+
+QPainterPath Outline(const QPainterPath& path, const SwfLineStyle& style) {
+    QPainterPathStroker stroker(StrokeGeometry(style));
+    stroker.setCurveThreshold(kOutlineTolerance);
+    QPainterPath outline = stroker.createStroke(path);
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
+}
+
 }  // namespace
 
 RenderShape BuildRenderShape(const ConvertedShape& shape) {
@@ -37,11 +48,14 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
     for (const ShapeLayer& layer : shape.layers) {
         RenderLayer renderLayer;
         for (const ShapeFill& fill : layer.fills) {
-            renderLayer.fills.push_back(RenderFill{fill.style, ToPath(fill.contours, true, rule)});
+            renderLayer.fills.push_back(
+                RenderFill{fill.style, ToPath(fill.contours, true, rule), {}});
         }
         for (const ShapeStroke& stroke : layer.strokes) {
+            QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
+            QPainterPath outline = Outline(path, stroke.style);
             renderLayer.strokes.push_back(
-                RenderStroke{stroke.style, ToPath(stroke.contours, false, Qt::WindingFill)});
+                RenderStroke{stroke.style, std::move(path), std::move(outline), {}});
         }
         out.layers.push_back(std::move(renderLayer));
     }
@@ -78,7 +92,6 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     const QBrush maskBrush(Qt::black);
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const double tieShift = antialiased ? 0 : kTieShift;
-    const QTransform strokeTransform = toDevice * QTransform::fromTranslate(-tieShift, -tieShift);
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             const QPainterPath path = ToDevice(fill.path, toDevice, tieShift);
@@ -87,22 +100,31 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
                 continue;
             }
             const FillTarget target{toDevice, areaOf(path, 1), antialiased};
-            painter.fillPath(path, MakeFillBrush(fill.style, colors, target));
+            painter.fillPath(path, MakeFillBrush(fill.style, colors, target, fill.ramps));
         }
-        // Strokes scale with the shape, unevenly where the shape's transform does.
-        painter.setTransform(strokeTransform);
+        // Strokes scale with the shape, unevenly where the shape's transform does; one
+        // thinner than a pixel is drawn one pixel wide.
         for (const RenderStroke& stroke : layer.strokes) {
-            const double margin = stroke.style.width * scale + 2;
-            const QRect area = strokeTransform.mapRect(stroke.path.controlPointRect())
-                                   .adjusted(-margin, -margin, margin, margin)
-                                   .toAlignedRect() &
-                               device;
-            QPen pen = MakeStrokePen(stroke.style, colors, FillTarget{toDevice, area, antialiased});
-            if (asMask) {
-                pen.setBrush(maskBrush);
+            if (stroke.style.width * scale >= 1.0) {
+                const QPainterPath outline = ToDevice(stroke.outline, toDevice, tieShift);
+                const FillTarget target{toDevice, areaOf(outline, 1), antialiased};
+                painter.fillPath(
+                    outline, asMask ? maskBrush
+                                    : MakeStrokeBrush(stroke.style, colors, target, stroke.ramps));
+                continue;
             }
-            painter.strokePath(stroke.path, pen);
+            const QPainterPath path = ToDevice(stroke.path, toDevice, tieShift);
+            QBrush brush = maskBrush;
+            if (!asMask) {
+                brush = MakeStrokeBrush(stroke.style, colors,
+                                        FillTarget{toDevice, areaOf(path, 2), antialiased},
+                                        stroke.ramps);
+            }
+            QPen pen = StrokeGeometry(stroke.style);
+            pen.setBrush(brush);
+            pen.setCosmetic(true);
+            pen.setWidthF(1.0);
+            painter.strokePath(path, pen);
         }
-        painter.resetTransform();
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stage/ColorTransform.h"
+#include "stage/GradientRamp.h"
 #include "stage/ShapeConverter.h"
 
 class QPainter;
@@ -14,11 +15,14 @@ class QPainter;
 struct RenderFill {
     SwfFillStyle style;
     QPainterPath path;
+    mutable GradientRampCache ramps;
 };
 
 struct RenderStroke {
     SwfLineStyle style;
-    QPainterPath path;
+    QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
+    QPainterPath outline;  // the area its width, caps and joins cover
+    mutable GradientRampCache ramps;
 };
 
 struct RenderLayer {

@@ -39,15 +39,58 @@ QTransform StageRenderer::StageTransform(const QSize& size) const {
     return QTransform(scale, 0, 0, scale, dx, dy);
 }
 
+// The leading shapes of the root, up to the first sprite or mask: they can be drawn ahead.
+std::vector<StageRenderer::ObjectKey> StageRenderer::StillKeys(const TimelineInstance& root) {
+    std::vector<ObjectKey> keys;
+    for (const auto& [depth, object] : root.Objects()) {
+        if (object.sprite || object.clipDepth != 0) {
+            break;
+        }
+        keys.push_back(ObjectKey{depth, object.characterId, object.matrix, object.cxform});
+    }
+    return keys;
+}
+
 void StageRenderer::Render(QImage& target, const TimelineInstance& root,
                            RenderQuality quality) const {
-    const SwfRgba& bg = movie_->background;
-    target.fill(QColor(bg.r, bg.g, bg.b));
-    QPainter painter(&target);
     const Pass pass{target.size(), quality == RenderQuality::High, false};
+    const QTransform stage = StageTransform(target.size());
+    const SwfRgba& bg = movie_->background;
+    const std::vector<ObjectKey> keys = StillKeys(root);
+    std::size_t unchanged = 0;
+    while (unchanged < keys.size() && unchanged < lastKeys_.size() &&
+           keys[unchanged] == lastKeys_[unchanged]) {
+        ++unchanged;
+    }
+    lastKeys_ = keys;
+    const bool baseFits = !base_.isNull() && base_.size() == target.size() &&
+                          base_.format() == target.format() && baseQuality_ == quality &&
+                          baseKeys_.size() <= keys.size() &&
+                          std::equal(baseKeys_.begin(), baseKeys_.end(), keys.begin());
+    if (!baseFits || unchanged > baseKeys_.size()) {
+        baseKeys_.assign(keys.begin(), keys.begin() + std::ptrdiff_t(unchanged));
+        base_ = QImage();
+        if (!baseKeys_.empty()) {
+            base_ = QImage(target.size(), target.format());
+            base_.fill(QColor(bg.r, bg.g, bg.b));
+            baseQuality_ = quality;
+            QPainter painter(&base_);
+            painter.setRenderHint(QPainter::Antialiasing, pass.antialias);
+            DrawRange(painter, pass, root.Objects().begin(),
+                      std::next(root.Objects().find(baseKeys_.back().depth)), stage,
+                      ColorTransform{}, 0);
+        }
+    }
+    auto rest = root.Objects().begin();
+    if (base_.isNull()) {
+        target.fill(QColor(bg.r, bg.g, bg.b));
+    } else {
+        std::copy(base_.constBits(), base_.constBits() + base_.sizeInBytes(), target.bits());
+        rest = std::next(root.Objects().find(baseKeys_.back().depth));
+    }
+    QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, pass.antialias);
-    DrawRange(painter, pass, root.Objects().begin(), root.Objects().end(),
-              StageTransform(target.size()), ColorTransform{}, 0);
+    DrawRange(painter, pass, rest, root.Objects().end(), stage, ColorTransform{}, 0);
 }
 
 void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin,

@@ -4,6 +4,7 @@
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "stage/ColorTransform.h"
 #include "stage/RenderShape.h"
@@ -21,6 +22,8 @@ class StageRenderer {
 public:
     explicit StageRenderer(std::shared_ptr<const SwfMovie> movie);
 
+    // Objects at the bottom of the stage that stayed as they were since the last frame are
+    // kept drawn in an image of their own and not drawn again.
     void Render(QImage& target, const TimelineInstance& root, RenderQuality quality) const;
 
     // Twips to pixels of an image of the given size.
@@ -38,6 +41,20 @@ private:
                     ObjectIterator begin, ObjectIterator end, const QTransform& parent,
                     const ColorTransform& colors, int maskNesting) const;
 
+    // A root object as far as its picture goes: equal keys draw the same.
+    struct ObjectKey {
+        std::uint16_t depth = 0;
+        std::uint16_t characterId = 0;
+        SwfMatrix matrix;
+        SwfCxform cxform;
+        bool operator==(const ObjectKey&) const = default;
+    };
+    static std::vector<ObjectKey> StillKeys(const TimelineInstance& root);
+
     std::shared_ptr<const SwfMovie> movie_;
     std::map<std::uint16_t, RenderShape> shapes_;
+    mutable std::vector<ObjectKey> lastKeys_;  // the still-drawable objects of the last frame
+    mutable std::vector<ObjectKey> baseKeys_;  // the objects drawn into base_
+    mutable QImage base_;                      // background and the objects of baseKeys_
+    mutable RenderQuality baseQuality_ = RenderQuality::High;
 };

@@ -30,6 +30,8 @@ struct SwfMatrix {
     double d = 1;
     double tx = 0;
     double ty = 0;
+
+    bool operator==(const SwfMatrix&) const = default;
 };
 
 // Colour transform: channel' = channel * mul / 256 + add, clamped to 0..255.
@@ -42,6 +44,8 @@ struct SwfCxform {
     std::int32_t gAdd = 0;
     std::int32_t bAdd = 0;
     std::int32_t aAdd = 0;
+
+    bool operator==(const SwfCxform&) const = default;
 };
 
 struct SwfGradientStop {

@@ -1,0 +1,120 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "stage/MoviePlayback.h"
+#include "stage/SwfReader.h"
+#include "stage/TShockwaveFlash.h"
+
+namespace {
+
+const char* const kMovies[] = {"Default", "Eat", "ucol",  "tabl", "comp", "game",
+                               "friend",  "tu",  "night", "End",  "Go"};
+
+std::vector<std::uint8_t> Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void Parse(benchmark::State& state, std::vector<std::uint8_t> bytes) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadSwf(bytes));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One tick of the stage: the next frame, drawn into the cached image.
+void Frame(benchmark::State& state, std::vector<std::uint8_t> bytes, QSize size,
+           RenderQuality quality) {
+    const SwfReadResult read = ReadSwf(bytes);
+    if (!read.Ok()) {
+        state.SkipWithError(read.error.message.c_str());
+        return;
+    }
+    MoviePlayback playback(read.movie);
+    QImage image(size.isEmpty() ? playback.StageSize() : size, QImage::Format_ARGB32_Premultiplied);
+    const double cpuBefore = CpuSeconds();
+    for (auto _ : state) {
+        playback.NextFrame();
+        playback.Render(image, quality);
+        benchmark::ClobberMemory();
+    }
+    // Drawing runs on a pool thread: the process's processor time is what a frame costs.
+    state.counters["process_cpu_us"] =
+        (CpuSeconds() - cpuBefore) * 1e6 / double(std::max<std::int64_t>(1, state.iterations()));
+}
+
+// The stage as the main window has it, shown and playing for a few seconds of wall time.
+void PlayingShare(benchmark::State& state, QString path) {
+    for (auto _ : state) {
+        TShockwaveFlash stage;
+        stage.resize(100, 100);
+        stage.show();
+        stage.SetMovie(path);
+        const double cpuBefore = CpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTimer::singleShot(5000, qApp, &QApplication::quit);
+        qApp->exec();
+        const double share = (CpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
+        state.counters["core_percent"] = share * 100;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(MOVIE_DIR);
+    for (const char* name : kMovies) {
+        const QString path = folder + "/" + name + ".swf";
+        const std::vector<std::uint8_t> bytes = Load(path);
+        if (bytes.empty()) {
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("Parse/") + name).c_str(), Parse, bytes);
+        benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
+                                     QSize(100, 100), RenderQuality::High);
+        benchmark::RegisterBenchmark((std::string("Frame100Low/") + name).c_str(), Frame, bytes,
+                                     QSize(100, 100), RenderQuality::Low);
+        if (std::string(name) == "Default") {
+            benchmark::RegisterBenchmark("PlayingShare/Default", PlayingShare, path)
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+        }
+    }
+    const std::vector<std::uint8_t> heavy = Load(HEAVY_TESSELATION);
+    if (!heavy.empty()) {
+        benchmark::RegisterBenchmark("Parse/heavy_tesselation", Parse, heavy);
+        benchmark::RegisterBenchmark("FrameOwnSizeLow/heavy_tesselation", Frame, heavy, QSize(),
+                                     RenderQuality::Low);
+        benchmark::RegisterBenchmark("FrameOwnSizeHigh/heavy_tesselation", Frame, heavy, QSize(),
+                                     RenderQuality::High);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
