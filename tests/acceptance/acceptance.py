@@ -367,11 +367,11 @@ def exit_ends(pet, checks):
 
 def with_tray(app_dir, workdir, checks):
     desktop = Desktop(os.path.join(workdir, "desktop-tray"))
-    checks.screen = desktop.screen
-    tools = Tools(desktop)
-    folder = make_folder(app_dir, os.path.join(workdir, "pet-tray"), CRAFTED_INI, MARKERS)
-    pet = Pet(desktop, tools, folder)
     try:
+        checks.screen = desktop.screen
+        tools = Tools(desktop)
+        folder = make_folder(app_dir, os.path.join(workdir, "pet-tray"), CRAFTED_INI, MARKERS)
+        pet = Pet(desktop, tools, folder)
         first_paint(pet, checks)
         save_loaded_pet(pet, checks)
         dragging(pet, checks)
@@ -386,18 +386,17 @@ def with_tray(app_dir, workdir, checks):
         next_start(pet, checks, saved)
     finally:
         checks.screen = None
-        pet.stop()
-        desktop.close()
+        desktop.close()  # ends every program started on it
 
 
 def without_tray(app_dir, workdir, checks):
     desktop = Desktop(os.path.join(workdir, "desktop-plain"), tray=False)
-    checks.screen = desktop.screen
-    tools = Tools(desktop)
-    movies = dict(MARKERS, Default=None)
-    folder = make_folder(app_dir, os.path.join(workdir, "pet-plain"), None, movies)
-    pet = Pet(desktop, tools, folder)
     try:
+        checks.screen = desktop.screen
+        tools = Tools(desktop)
+        movies = dict(MARKERS, Default=None)
+        folder = make_folder(app_dir, os.path.join(workdir, "pet-plain"), None, movies)
+        pet = Pet(desktop, tools, folder)
         pet.rest_pointer()
         wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
                  "the first paint")
@@ -448,8 +447,7 @@ def without_tray(app_dir, workdir, checks):
         exit_ends(pet, checks)
     finally:
         checks.screen = None
-        pet.stop()
-        desktop.close()
+        desktop.close()  # ends every program started on it
 
 
 def main():

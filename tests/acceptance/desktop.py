@@ -49,14 +49,19 @@ class Desktop:
         self.workdir = workdir
         self._processes = []
         self.trayer = None
+        self.x = self.screen = None
         os.makedirs(workdir, exist_ok=True)
-        self.display = self._start_server()
-        self.env = self._client_environment()
-        self.x = Connection(self.display)
-        self.screen = Framebuffer(os.path.join(workdir, "Xvfb_screen0"))
-        self._start_window_manager()
-        if tray:
-            self.start_tray()
+        try:
+            self.display = self._start_server()
+            self.env = self._client_environment()
+            self.x = Connection(self.display)
+            self.screen = Framebuffer(os.path.join(workdir, "Xvfb_screen0"))
+            self._start_window_manager()
+            if tray:
+                self.start_tray()
+        except BaseException:
+            self.close()
+            raise
 
     def _start_server(self):
         read_end, write_end = os.pipe()
@@ -125,7 +130,9 @@ class Desktop:
             self._processes.remove(process)
 
     def close(self):
-        self.screen.close()
-        self.x.close()
+        if self.screen is not None:
+            self.screen.close()
+        if self.x is not None:
+            self.x.close()
         for process in reversed(list(self._processes)):
             self.stop(process)

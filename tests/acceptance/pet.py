@@ -100,7 +100,11 @@ class Pet:
         self.desktop, self.tools, self.folder = desktop, tools, folder
         self.ini = os.path.join(folder, "file.ini")
         self.process = desktop.spawn([os.path.join(folder, "pukhlyonysh")], "pet.log", cwd="/")
-        self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 20, "the main window")
+        try:
+            self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 20, "the main window")
+        except BaseException:
+            self.stop()
+            raise
 
     @property
     def main(self):

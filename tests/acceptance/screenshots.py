@@ -57,8 +57,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="pukh-screenshots-")
     desktop = Desktop(os.path.join(workdir, "desktop"))
     tools = Tools(desktop)
-    pet = Pet(desktop, tools, make_folder(app_dir, os.path.join(workdir, "pet"), A_CONTENT_PET))
     try:
+        pet = Pet(desktop, tools, make_folder(app_dir, os.path.join(workdir, "pet"), A_CONTENT_PET))
         pet.rest_pointer()
         wait_for(lambda: pet.pixel(150, 2) == (0, gradient_green(2, 332), 200), 10, "the first paint")
         wait_for(lambda: pet.stage_drawn() > 0.2, 5, "the pet on the stage")
@@ -79,8 +79,7 @@ def main():
         wait_for(lambda: pet.pixel(2, 114, window=about) == (0, 255, 200), 3, "its background")
         save_box(desktop.screen, [framed(tools, about)], os.path.join(out, "about.png"))
     finally:
-        pet.stop()
-        desktop.close()
+        desktop.close()  # ends the pet too
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"wrote main.png, menu.png and about.png to {out}")
     return 0

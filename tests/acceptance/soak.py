@@ -90,12 +90,12 @@ def main():
     args = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="pukh-soak-")
     desktop = Desktop(os.path.join(workdir, "desktop"))
-    tools = Tools(desktop)
-    pet = Pet(desktop, tools, make_folder(os.path.abspath(args.app_dir), os.path.join(workdir, "pet")))
     rng = random.Random(5)
-    began = time.monotonic()
     samples, actions, failure = [], 0, None
     try:
+        folder = make_folder(os.path.abspath(args.app_dir), os.path.join(workdir, "pet"))
+        pet = Pet(desktop, Tools(desktop), folder)
+        began = time.monotonic()
         next_new = began + 120
         while time.monotonic() - began < args.minutes * 60:
             step = time.monotonic()
@@ -116,8 +116,7 @@ def main():
         if failure is None and not pet.alive:
             failure = f"the program ended (exit code {pet.process.returncode})"
     finally:
-        pet.stop()
-        desktop.close()
+        desktop.close()  # ends the pet too
 
     settled = [kib for t, kib in samples if t >= WARM_UP]
     if not settled:
