@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The pet's resource budget against an empty Qt program of the same shape.
 
-    budget.py BUILD_DIR [--seconds 60] [--starts 5]
+    budget.py BUILD_DIR [--seconds 60] [--starts 10]
 
 Both programs run one after the other on one Xvfb desktop with openbox and
 trayer. For each: time from start to the first painted frame (seen on the
@@ -128,7 +128,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--starts", type=int, default=5)
+    parser.add_argument("--starts", type=int, default=10)
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-budget-")
