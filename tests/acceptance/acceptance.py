@@ -21,9 +21,9 @@ import traceback
 from checks import Checks, close, summary
 from desktop import DESKTOP_COLOUR, Desktop, eventually, holds_for, wait_for
 from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTTONS, GAUGE_LEFT,
-                 GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_OFFSET, MENU_SIZE, MENU_SLOTS, STAGE,
-                 STATS, TITLE, TRIANGLE, Pet, centre, gauge_columns, gradient_green, make_folder,
-                 read_ini)
+                 GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_GROUPS, MENU_OFFSET, MENU_SIZE,
+                 MENU_SLOTS, STAGE, STATS, TITLE, TRIANGLE, Pet, centre, gauge_columns,
+                 gradient_green, make_folder, read_ini)
 from swfmarker import marker_movie
 from xtool import Tools
 
@@ -202,19 +202,23 @@ def food_menu_and_busy(pet, checks):
     checks.check(eating and since - clicked < 1.6, "the stage shows \"Eat\" within about a second",
                  f"after {since - clicked:.1f} s" if eating else "it never did")
 
-    saved = ini_text(pet)
-    pet.click(BUTTONS["Накормить"])
-    checks.check(holds_for(lambda: not pet.window_sized(MENU_SIZE), 1.0),
-                 "while busy, \"Накормить\" does not respond")
-    pet.click(BUTTONS["Записать"])
-    checks.check(holds_for(lambda: ini_text(pet) == saved, 1.0),
-                 "while busy, \"Записать\" does not respond")
-    if eating:
-        for name in ("Новая", "Общение"):
-            pet.click(BUTTONS[name])
-            checks.check(holds_for(lambda: is_colour(pet.stage_pixel(), EAT), 1.2),
-                         f"while busy, \"{name}\" does not respond")
     about_window(pet, checks, "while busy, ")
+    saved = ini_text(pet)
+    # What a press would change if the button answered, and how long to watch it: a
+    # choice of "Общение" would show only at the next action tick.
+    unchanged = {"menu": (lambda: not pet.window_sized(MENU_SIZE), 0.8),
+                 "file.ini": (lambda: ini_text(pet) == saved, 0.8),
+                 "stage": (lambda: is_colour(pet.stage_pixel(), EAT), 1.2)}
+    presses = [(group, "menu") for group in MENU_GROUPS] + [("Записать", "file.ini")]
+    if eating:
+        presses += [("Новая", "stage"), ("Общение", "stage")]
+    for name, what in presses:
+        condition, seconds = unchanged[what]
+        if time.monotonic() - since + seconds > 10.0:  # it would run into the end of the action
+            checks.note(f"      (no time left to try \"{name}\" while busy)")
+            break
+        pet.click(BUTTONS[name])
+        checks.check(holds_for(condition, seconds), f"while busy, \"{name}\" does not respond")
 
     took = wait_until_idle(pet, checks, since, "\"Каша\"")
     checks.check(10 <= took <= 13, "about eleven seconds later all buttons respond again",
