@@ -64,62 +64,6 @@ std::vector<SwfRgba> MakeRamp(const SwfGradient& gradient, const ColorTransform&
     return ramp;
 }
 
-bool OnLine(QRgb before, QRgb middle, QRgb after, double t) {
-    auto near = [t](int a, int m, int b) { return std::abs(a + (b - a) * t - m) <= 0.5; };
-    return near(qRed(before), qRed(middle), qRed(after)) &&
-           near(qGreen(before), qGreen(middle), qGreen(after)) &&
-           near(qBlue(before), qBlue(middle), qBlue(after)) &&
-           near(qAlpha(before), qAlpha(middle), qAlpha(after));
-}
-
-bool Jump(QRgb a, QRgb b) {
-    constexpr int kJump = 16;
-    return std::abs(qRed(a) - qRed(b)) > kJump || std::abs(qGreen(a) - qGreen(b)) > kJump ||
-           std::abs(qBlue(a) - qBlue(b)) > kJump || std::abs(qAlpha(a) - qAlpha(b)) > kJump;
-}
-
-// The ramp as Qt stops: a point at the middle of each entry, and where neighbouring entries
-// differ sharply a hard step at their border instead, so that Qt's blending between points
-// neither blurs steps nor shifts smooth runs. Points on the straight line between their
-// neighbours (checked at the last and the middle point of each run) are left out: Qt draws
-// the same colours from far fewer stops.
-QGradientStops RampStops(const GradientRamp& ramp) {
-    const double n = double(ramp.size());
-    std::vector<std::pair<double, QRgb>> points;
-    points.push_back({0.0, ramp.front()});
-    for (std::size_t i = 0; i < ramp.size(); ++i) {
-        const bool jumpBefore = i > 0 && Jump(ramp[i - 1], ramp[i]);
-        const bool jumpAfter = i + 1 < ramp.size() && Jump(ramp[i], ramp[i + 1]);
-        if (jumpBefore) {
-            points.push_back({i / n + 1e-6, ramp[i]});
-        }
-        if (!jumpBefore || !jumpAfter) {
-            points.push_back({(i + 0.5) / n, ramp[i]});
-        }
-        if (jumpAfter) {
-            points.push_back({(i + 1) / n - 1e-6, ramp[i]});
-        }
-    }
-    points.push_back({1.0, ramp.back()});
-    auto color = [](QRgb c) { return QColor::fromRgba(qUnpremultiply(c)); };
-    QGradientStops stops;
-    stops.append({points.front().first, color(points.front().second)});
-    std::size_t anchor = 0;
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        auto onLine = [&](std::size_t k) {
-            const double t = (points[k].first - points[anchor].first) /
-                             (points[i + 1].first - points[anchor].first);
-            return OnLine(points[anchor].second, points[k].second, points[i + 1].second, t);
-        };
-        if (!onLine(i) || !onLine((anchor + i + 1) / 2)) {
-            stops.append({points[i].first, color(points[i].second)});
-            anchor = i;
-        }
-    }
-    stops.append({points.back().first, color(points.back().second)});
-    return stops;
-}
-
 }  // namespace
 
 GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
@@ -139,19 +83,9 @@ const GradientRamp& GradientRampCache::Get(const SwfGradient& gradient,
                                            const ColorTransform& transform, bool leading) {
     if (!valid_ || leading_ != leading || !(transform_ == transform)) {
         ramp_ = MakeGradientRamp(gradient, transform, leading);
-        stops_.clear();
         valid_ = true;
         leading_ = leading;
         transform_ = transform;
     }
     return ramp_;
-}
-
-const QGradientStops& GradientRampCache::Stops(const SwfGradient& gradient,
-                                               const ColorTransform& transform, bool leading) {
-    const GradientRamp& ramp = Get(gradient, transform, leading);
-    if (stops_.isEmpty()) {
-        stops_ = RampStops(ramp);
-    }
-    return stops_;
 }

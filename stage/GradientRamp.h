@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QGradient>
 #include <QRgb>
 #include <array>
 
@@ -21,14 +20,10 @@ class GradientRampCache {
 public:
     const GradientRamp& Get(const SwfGradient& gradient, const ColorTransform& transform,
                             bool leading);
-    // The same ramp as Qt gradient stops, one at the middle of each entry.
-    const QGradientStops& Stops(const SwfGradient& gradient, const ColorTransform& transform,
-                                bool leading);
 
 private:
     bool valid_ = false;
     bool leading_ = false;
     ColorTransform transform_;
     GradientRamp ramp_{};
-    QGradientStops stops_;
 };

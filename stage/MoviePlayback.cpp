@@ -1,11 +1,7 @@
 #include "stage/MoviePlayback.h"
 
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 MoviePlayback::MoviePlayback(std::shared_ptr<const SwfMovie> movie)
     : movie_(std::move(movie)),
@@ -16,29 +12,14 @@ void MoviePlayback::NextFrame() {
     root_->Advance();
 }
 
-// Qt's raster engine hands the spans of a large fill to threads of the global pool unless it
-// runs on one of them already. For a stage this small the hand-offs cost far more than the
-// drawing, so the whole frame is drawn on one pool thread while this one waits.
+std::string MoviePlayback::State() const {
+    std::string state;
+    root_->AppendState(state);
+    return state;
+}
+
 void MoviePlayback::Render(QImage& target, RenderQuality quality) const {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
-        renderer_.Render(target, *root_, quality);
-        return;
-    }
-    QSemaphore done;
-    std::exception_ptr failure;
-    pool->start([&] {
-        try {
-            renderer_.Render(target, *root_, quality);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done.release();
-    });
-    done.acquire();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    renderer_.Render(target, *root_, quality);
 }
 
 QSize MoviePlayback::StageSize() const {

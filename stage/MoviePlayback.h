@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <memory>
+#include <string>
 
 #include "stage/StageRenderer.h"
 #include "stage/SwfTypes.h"
@@ -15,6 +16,8 @@ public:
     explicit MoviePlayback(std::shared_ptr<const SwfMovie> movie);
 
     void NextFrame();
+    // Bytes that are equal whenever two frames look the same (see TimelineInstance).
+    std::string State() const;
     void Render(QImage& target, RenderQuality quality) const;
 
     const SwfMovie& Movie() const { return *movie_; }

@@ -3,8 +3,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
+#include <functional>
 
-#include "stage/FillBrush.h"
+#include "stage/GradientPaint.h"
+#include "stage/QtStyles.h"
 
 namespace {
 
@@ -81,50 +83,54 @@ QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, doub
 }  // namespace
 
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask) {
+               const ColorTransform& colors, bool asMask, QImage& scratch) {
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.resetTransform();
-    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
-    auto areaOf = [&](const QPainterPath& path, double margin) {
-        return path.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect() &
-               device;
-    };
-    const QBrush maskBrush(Qt::black);
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const double tieShift = antialiased ? 0 : kTieShift;
+    // Paints a style over what drawCoverage covers; path is the device path it draws.
+    auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
+                     double margin,
+                     const std::function<void(QPainter&, const QBrush&)>& drawCoverage) {
+        if (asMask || style.type == SwfFillType::Solid) {
+            drawCoverage(painter,
+                         asMask ? QBrush(Qt::black) : QBrush(ToQColor(style.color, colors)));
+        } else if (style.type != SwfFillType::Bitmap) {
+            const QRect area =
+                path.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+            PaintGradient(painter, style, ramps.Get(style.gradient, colors, antialiased), toDevice,
+                          area, scratch,
+                          [&](QPainter& cover) { drawCoverage(cover, QBrush(Qt::black)); });
+        }
+    };
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             const QPainterPath path = ToDevice(fill.path, toDevice, tieShift);
-            if (asMask) {
-                painter.fillPath(path, maskBrush);
-                continue;
-            }
-            const FillTarget target{toDevice, areaOf(path, 1), antialiased};
-            painter.fillPath(path, MakeFillBrush(fill.style, colors, target, fill.ramps));
+            paint(fill.style, fill.ramps, path, 1,
+                  [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
         }
         // Strokes scale with the shape, unevenly where the shape's transform does; one
         // thinner than a pixel is drawn one pixel wide.
         for (const RenderStroke& stroke : layer.strokes) {
+            SwfFillStyle style = stroke.style.fill;
+            if (!stroke.style.hasFill) {
+                style = SwfFillStyle{};
+                style.color = stroke.style.color;
+            }
             if (stroke.style.width * scale >= 1.0) {
                 const QPainterPath outline = ToDevice(stroke.outline, toDevice, tieShift);
-                const FillTarget target{toDevice, areaOf(outline, 1), antialiased};
-                painter.fillPath(
-                    outline, asMask ? maskBrush
-                                    : MakeStrokeBrush(stroke.style, colors, target, stroke.ramps));
+                paint(style, stroke.ramps, outline, 1,
+                      [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
                 continue;
             }
             const QPainterPath path = ToDevice(stroke.path, toDevice, tieShift);
-            QBrush brush = maskBrush;
-            if (!asMask) {
-                brush = MakeStrokeBrush(stroke.style, colors,
-                                        FillTarget{toDevice, areaOf(path, 2), antialiased},
-                                        stroke.ramps);
-            }
-            QPen pen = StrokeGeometry(stroke.style);
-            pen.setBrush(brush);
-            pen.setCosmetic(true);
-            pen.setWidthF(1.0);
-            painter.strokePath(path, pen);
+            paint(style, stroke.ramps, path, 2, [&](QPainter& p, const QBrush& brush) {
+                QPen pen = StrokeGeometry(stroke.style);
+                pen.setBrush(brush);
+                pen.setCosmetic(true);
+                pen.setWidthF(1.0);
+                p.strokePath(path, pen);
+            });
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QTransform>
 #include <vector>
@@ -38,5 +39,6 @@ RenderShape BuildRenderShape(const ConvertedShape& shape);
 
 // Draws the shape with toDevice mapping twips to device pixels. A mask draws every fill and
 // stroke opaque, whatever its colour.
+// scratch is kept by the caller from one shape to the next.
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask);
+               const ColorTransform& colors, bool asMask, QImage& scratch);

@@ -130,7 +130,7 @@ void StageRenderer::DrawObject(QPainter& painter, const Pass& pass, const Displa
     }
     const auto shape = shapes_.find(object.characterId);
     if (shape != shapes_.end()) {
-        DrawShape(painter, shape->second, transform, objectColors, pass.asMask);
+        DrawShape(painter, shape->second, transform, objectColors, pass.asMask, scratch_);
     }
 }
 

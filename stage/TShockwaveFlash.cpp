@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <string>
 
+#include "stage/FrameCache.h"
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 
@@ -25,11 +27,16 @@ bool IsAnimated(const SwfMovie& movie) {
 
 }  // namespace
 
+// Pictures of frames already drawn, enough for a few seconds of a small stage.
+constexpr std::size_t kFrameCacheBytes = 8u * 1024u * 1024u;
+
 struct TShockwaveFlash::Stage {
     std::unique_ptr<MoviePlayback> playback;
     bool animated = false;
     QTimer timer;
-    QImage frame;  // the current frame at the widget's size, drawn only when it changes
+    QImage frame;       // the current frame at the widget's size
+    std::string shown;  // the display-list state that frame shows
+    FrameCache drawn{kFrameCacheBytes};
 };
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
@@ -43,7 +50,8 @@ TShockwaveFlash::~TShockwaveFlash() = default;
 void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->timer.stop();
     stage_->playback.reset();
-    stage_->frame = QImage();
+    stage_->drawn.Clear();
+    ClearFrame();
     try {
         const SwfReadResult read = ReadSwfFile(QFile::encodeName(path).toStdString());
         if (read.Ok()) {
@@ -56,7 +64,7 @@ void TShockwaveFlash::SetMovie(const QString& path) {
         }
     } catch (const std::exception&) {
         stage_->playback.reset();
-        stage_->frame = QImage();
+        ClearFrame();
     }
     UpdateTimer();
     update();
@@ -68,29 +76,49 @@ void TShockwaveFlash::NextFrame() {
     }
     try {
         stage_->playback->NextFrame();
-        RenderFrame();
+        if (!RenderFrame()) {
+            return;
+        }
     } catch (const std::exception&) {
         stage_->playback.reset();
-        stage_->frame = QImage();
+        ClearFrame();
         UpdateTimer();
     }
     update();
 }
 
-void TShockwaveFlash::RenderFrame() {
+bool TShockwaveFlash::RenderFrame() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (!stage_->playback || pixels.isEmpty()) {
-        stage_->frame = QImage();
-        return;
+        ClearFrame();
+        return true;
     }
-    if (stage_->frame.size() != pixels) {
-        stage_->frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        stage_->frame.setDevicePixelRatio(ratio);
+    std::string state = stage_->playback->State();
+    if (state == stage_->shown && stage_->frame.size() == pixels) {
+        return false;
     }
-    if (!stage_->frame.isNull()) {
-        stage_->playback->Render(stage_->frame, RenderQuality::High);
+    QImage picture = stage_->drawn.Find(state, pixels);
+    if (picture.isNull()) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            ClearFrame();
+            return true;
+        }
+        picture.setDevicePixelRatio(ratio);
+        stage_->playback->Render(picture, RenderQuality::High);
+        stage_->drawn.Store(state, picture);
     }
+    stage_->frame = picture;
+    stage_->shown = std::move(state);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    return true;
+}
+
+void TShockwaveFlash::ClearFrame() {
+    stage_->frame = QImage();
+    stage_->shown.clear();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TShockwaveFlash::UpdateTimer() {
@@ -113,9 +141,10 @@ void TShockwaveFlash::paintEvent(QPaintEvent*) {
 void TShockwaveFlash::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     try {
+        stage_->drawn.Clear();
         RenderFrame();
     } catch (const std::exception&) {
-        stage_->frame = QImage();
+        ClearFrame();
     }
 }
 

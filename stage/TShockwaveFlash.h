@@ -25,7 +25,10 @@ private:
     struct Stage;
 
     void NextFrame();
-    void RenderFrame();
+    // Shows the playback's current frame; false when it looks as the one already shown.
+    // A frame covers the whole widget, so what lies behind it is not painted first.
+    bool RenderFrame();
+    void ClearFrame();
     void UpdateTimer();
 
     std::unique_ptr<Stage> stage_;

@@ -124,3 +124,28 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
                                                            budget_, nesting_ + 1);
     }
 }
+
+void TimelineInstance::AppendState(std::string& out) const {
+    auto append = [&out](const auto& value) {
+        out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    for (const auto& [depth, object] : objects_) {
+        append(depth);
+        append(object.characterId);
+        append(object.clipDepth);
+        append(object.ratio);
+        const SwfMatrix& m = object.matrix;
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+            append(v);
+        }
+        const SwfCxform& c = object.cxform;
+        for (std::int32_t v : {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd}) {
+            append(v);
+        }
+        out.push_back(object.sprite ? '(' : '.');
+        if (object.sprite) {
+            object.sprite->AppendState(out);
+            out.push_back(')');
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -63,20 +64,27 @@ void Frame(benchmark::State& state, std::vector<std::uint8_t> bytes, QSize size,
         (CpuSeconds() - cpuBefore) * 1e6 / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
-// The stage as the main window has it, shown and playing for a few seconds of wall time.
-void PlayingShare(benchmark::State& state, QString path) {
+// Processor share of the event loop running for the given time.
+double ShareWhileRunning(int milliseconds) {
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (CpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
+}
+
+// The stage as the main window has it, shown and playing: through the first loop of the
+// movie (every frame drawn) and then for five seconds more (frames shown again).
+void PlayingShare(benchmark::State& state, QString path, int loopMilliseconds) {
     for (auto _ : state) {
         TShockwaveFlash stage;
         stage.resize(100, 100);
         stage.show();
         stage.SetMovie(path);
-        const double cpuBefore = CpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTimer::singleShot(5000, qApp, &QApplication::quit);
-        qApp->exec();
-        const double share = (CpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
-        state.counters["core_percent"] = share * 100;
+        state.counters["first_loop_core_percent"] = ShareWhileRunning(loopMilliseconds) * 100;
+        state.counters["core_percent"] = ShareWhileRunning(5000) * 100;
     }
 }
 
@@ -101,7 +109,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Frame100Low/") + name).c_str(), Frame, bytes,
                                      QSize(100, 100), RenderQuality::Low);
         if (std::string(name) == "Default") {
-            benchmark::RegisterBenchmark("PlayingShare/Default", PlayingShare, path)
+            const SwfReadResult read = ReadSwf(bytes);
+            const int loop = read.Ok() && read.movie->frameRate > 0
+                                 ? int(1000.0 * double(read.movie->timeline.frames.size()) /
+                                       read.movie->frameRate)
+                                 : 5000;
+            benchmark::RegisterBenchmark("PlayingShare/Default", PlayingShare, path, loop)
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
         }
