@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "stage/GradientPaint.h"
+#include "stage/CoveragePaint.h"
 #include "stage/QtStyles.h"
 
 namespace {
@@ -56,8 +56,13 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
         for (const ShapeStroke& stroke : layer.strokes) {
             QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
             QPainterPath outline = Outline(path, stroke.style);
-            renderLayer.strokes.push_back(
-                RenderStroke{stroke.style, std::move(path), std::move(outline), {}});
+            SwfFillStyle paint = stroke.style.fill;
+            if (!stroke.style.hasFill) {
+                paint = SwfFillStyle{};
+                paint.color = stroke.style.color;
+            }
+            renderLayer.strokes.push_back(RenderStroke{
+                stroke.style, std::move(paint), std::move(path), std::move(outline), {}});
         }
         out.layers.push_back(std::move(renderLayer));
     }
@@ -85,46 +90,62 @@ QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, doub
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
                const ColorTransform& colors, bool asMask, QImage& scratch) {
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    painter.resetTransform();
+    // Aliased drawing maps each path to device pixels on Flash's grid and draws it as it is;
+    // anti-aliased drawing, where a twentieth of a pixel makes no difference, lets the
+    // painter transform it.
+    const QTransform drawTransform = antialiased ? toDevice : QTransform();
+    QPainterPath mapped;
+    auto place = [&](const QPainterPath& path) -> const QPainterPath& {
+        if (antialiased) {
+            return path;
+        }
+        mapped = ToDevice(path, toDevice, kTieShift);
+        return mapped;
+    };
+    painter.setTransform(drawTransform);
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
-    const double tieShift = antialiased ? 0 : kTieShift;
-    // Paints a style over what drawCoverage covers; path is the device path it draws.
+    // Paints a style over what drawCoverage covers; path is the path it draws.
     auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
                      double margin,
                      const std::function<void(QPainter&, const QBrush&)>& drawCoverage) {
-        if (asMask || style.type == SwfFillType::Solid) {
-            drawCoverage(painter,
-                         asMask ? QBrush(Qt::black) : QBrush(ToQColor(style.color, colors)));
+        const QColor color = ToQColor(style.color, colors);
+        const bool plain =
+            asMask || (style.type == SwfFillType::Solid && (color.alpha() == 255 || !antialiased));
+        if (plain) {
+            drawCoverage(painter, asMask ? QBrush(Qt::black) : QBrush(color));
+            return;
+        }
+        const QRect area = drawTransform.mapRect(path.controlPointRect())
+                               .adjusted(-margin, -margin, margin, margin)
+                               .toAlignedRect();
+        auto cover = [&](QPainter& p) {
+            p.setTransform(drawTransform);
+            drawCoverage(p, QBrush(Qt::black));
+        };
+        if (style.type == SwfFillType::Solid) {
+            PaintColor(painter, qPremultiply(color.rgba()), area, scratch, cover);
         } else if (style.type != SwfFillType::Bitmap) {
-            const QRect area =
-                path.controlPointRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
             PaintGradient(painter, style, ramps.Get(style.gradient, colors, antialiased), toDevice,
-                          area, scratch,
-                          [&](QPainter& cover) { drawCoverage(cover, QBrush(Qt::black)); });
+                          area, scratch, cover);
         }
     };
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
-            const QPainterPath path = ToDevice(fill.path, toDevice, tieShift);
+            const QPainterPath& path = place(fill.path);
             paint(fill.style, fill.ramps, path, 1,
                   [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
         }
         // Strokes scale with the shape, unevenly where the shape's transform does; one
         // thinner than a pixel is drawn one pixel wide.
         for (const RenderStroke& stroke : layer.strokes) {
-            SwfFillStyle style = stroke.style.fill;
-            if (!stroke.style.hasFill) {
-                style = SwfFillStyle{};
-                style.color = stroke.style.color;
-            }
             if (stroke.style.width * scale >= 1.0) {
-                const QPainterPath outline = ToDevice(stroke.outline, toDevice, tieShift);
-                paint(style, stroke.ramps, outline, 1,
+                const QPainterPath& outline = place(stroke.outline);
+                paint(stroke.paint, stroke.ramps, outline, 1,
                       [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
                 continue;
             }
-            const QPainterPath path = ToDevice(stroke.path, toDevice, tieShift);
-            paint(style, stroke.ramps, path, 2, [&](QPainter& p, const QBrush& brush) {
+            const QPainterPath& path = place(stroke.path);
+            paint(stroke.paint, stroke.ramps, path, 2, [&](QPainter& p, const QBrush& brush) {
                 QPen pen = StrokeGeometry(stroke.style);
                 pen.setBrush(brush);
                 pen.setCosmetic(true);

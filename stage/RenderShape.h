@@ -21,6 +21,7 @@ struct RenderFill {
 
 struct RenderStroke {
     SwfLineStyle style;
+    SwfFillStyle paint;    // what the stroke is painted with: its fill, or its colour
     QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
     QPainterPath outline;  // the area its width, caps and joins cover
     mutable GradientRampCache ramps;

@@ -1,7 +1,9 @@
 #include "stage/StageRenderer.h"
 
 #include <QPainter>
+
 #include <algorithm>
+#include "stage/CoveragePaint.h"
 
 namespace {
 
@@ -155,10 +157,6 @@ void StageRenderer::DrawMasked(QPainter& painter, const Pass& pass, const Displa
     QPainter layerPainter(&layer);
     layerPainter.setRenderHint(QPainter::Antialiasing, pass.antialias);
     DrawRange(layerPainter, pass, begin, end, parent, colors, maskNesting + 1);
-    layerPainter.resetTransform();
-    layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    layerPainter.drawImage(0, 0, coverage);
     layerPainter.end();
-    painter.resetTransform();
-    painter.drawImage(0, 0, layer);
+    PaintMasked(painter, layer, coverage);
 }

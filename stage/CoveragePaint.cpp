@@ -1,0 +1,187 @@
+#include "stage/CoveragePaint.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kGradientHalf = 16384.0;
+
+// The ramp entry for a position along the gradient (0..1 inside it), spread outside it.
+int RampIndex(double t, SwfSpread spread) {
+    switch (spread) {
+        case SwfSpread::Repeat:
+            t -= std::floor(t);
+            break;
+        case SwfSpread::Reflect:
+            t -= 2 * std::floor(t / 2);
+            t = t > 1 ? 2 - t : t;
+            break;
+        default:
+            break;
+    }
+    const double u = t * 256;
+    return u > 0 ? (u < 255 ? int(u) : 255) : 0;  // NaN counts as 0
+}
+
+// Radial with the focal point (f, 0): the share of the way from the focal point to the circle.
+double FocalPosition(double x, double y, double f) {
+    const double dx = x - f;
+    const double dd = dx * dx + y * y;
+    if (dd == 0) {
+        return 0;
+    }
+    const double fd = f * dx;
+    const double root = std::sqrt(std::max(0.0, fd * fd - dd * (f * f - 1)));
+    const double s = (-fd + root) / dd;  // the circle lies at f + s * d
+    return s > 0 ? 1 / s : 1;
+}
+
+// Each channel of a premultiplied pixel times a / 255.
+QRgb Scale(QRgb pixel, std::uint32_t a) {
+    std::uint32_t rb = (pixel & 0xff00ff) * a;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t ag = ((pixel >> 8) & 0xff00ff) * a;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return ag | rb;
+}
+
+// Source-over of colorAt(gx, gy) at each covered pixel of the area, the coverage (alpha of
+// the same pixel of `coverage`) scaling it; (gx, gy) is the pixel centre in the unit gradient
+// square.
+template <typename ColorAt>
+void Composite(QImage& target, const QImage& coverage, const QRect& area,
+               const QTransform& toGradient, ColorAt colorAt) {
+    const double stepX = toGradient.m11() / kGradientHalf;
+    const double stepY = toGradient.m12() / kGradientHalf;
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* cover =
+            reinterpret_cast<const QRgb*>(coverage.constScanLine(area.y() + row)) + area.x();
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(area.y() + row)) + area.x();
+        const double px = area.x() + 0.5;
+        const double py = area.y() + row + 0.5;
+        double gx =
+            (toGradient.m11() * px + toGradient.m21() * py + toGradient.dx()) / kGradientHalf;
+        double gy =
+            (toGradient.m12() * px + toGradient.m22() * py + toGradient.dy()) / kGradientHalf;
+        for (int col = 0; col < area.width(); ++col, gx += stepX, gy += stepY) {
+            const std::uint32_t a = qAlpha(cover[col]);
+            if (a == 0) {
+                continue;
+            }
+            QRgb src = colorAt(gx, gy);
+            if (a != 255) {
+                src = Scale(src, a);
+            }
+            out[col] = src + Scale(out[col], 255 - qAlpha(src));
+        }
+    }
+}
+
+// The image the painter paints on, when it is one we can composite onto.
+QImage* Target(QPainter& painter) {
+    if (painter.device() == nullptr || painter.device()->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* target = static_cast<QImage*>(painter.device());
+    return target->format() == QImage::Format_ARGB32_Premultiplied ? target : nullptr;
+}
+
+// Draws the coverage of the clipped area into `coverage`; false when there is nothing to do.
+bool DrawCoverage(QPainter& painter, const QImage& target, const QRect& clipped, QImage& coverage,
+                  const std::function<void(QPainter&)>& drawCoverage) {
+    if (clipped.isEmpty()) {
+        return false;
+    }
+    if (coverage.size() != target.size()) {
+        coverage = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        if (coverage.isNull()) {
+            return false;
+        }
+    }
+    for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(coverage.scanLine(row)) + clipped.x();
+        std::fill(line, line + clipped.width(), 0u);
+    }
+    QPainter cover(&coverage);
+    cover.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
+    cover.setClipRect(clipped);
+    drawCoverage(cover);
+    return true;
+}
+
+template <typename Position>
+void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
+                   const QTransform& toGradient, const GradientRamp& ramp, SwfSpread spread,
+                   Position position) {
+    Composite(target, coverage, area, toGradient,
+              [&](double x, double y) { return ramp[RampIndex(position(x, y), spread)]; });
+}
+
+}  // namespace
+
+void PaintGradient(QPainter& painter, const SwfFillStyle& fill, const GradientRamp& ramp,
+                   const QTransform& shapeToDevice, const QRect& area, QImage& coverage,
+                   const std::function<void(QPainter&)>& drawCoverage) {
+    QImage* target = Target(painter);
+    const QRect clipped = target != nullptr ? area & target->rect() : QRect();
+    if (target == nullptr || !DrawCoverage(painter, *target, clipped, coverage, drawCoverage)) {
+        return;
+    }
+    const SwfMatrix& m = fill.matrix;
+    bool invertible = false;
+    const QTransform toGradient =
+        (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible);
+    const SwfSpread spread = fill.gradient.spread;
+    if (!invertible) {
+        Composite(*target, coverage, clipped, QTransform(),
+                  [&](double, double) { return ramp[0]; });
+        return;
+    }
+    switch (fill.type) {
+        case SwfFillType::LinearGradient:
+            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+                          [](double x, double) { return (x + 1) / 2; });
+            break;
+        case SwfFillType::FocalGradient: {
+            const double focal = std::clamp(fill.gradient.focalPoint, -1.0, 1.0);
+            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+                          [focal](double x, double y) { return FocalPosition(x, y, focal); });
+            break;
+        }
+        default:
+            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+                          [](double x, double y) { return std::sqrt(x * x + y * y); });
+            break;
+    }
+}
+
+void PaintColor(QPainter& painter, QRgb color, const QRect& area, QImage& coverage,
+                const std::function<void(QPainter&)>& drawCoverage) {
+    QImage* target = Target(painter);
+    const QRect clipped = target != nullptr ? area & target->rect() : QRect();
+    if (target == nullptr || !DrawCoverage(painter, *target, clipped, coverage, drawCoverage)) {
+        return;
+    }
+    Composite(*target, coverage, clipped, QTransform(), [color](double, double) { return color; });
+}
+
+void PaintMasked(QPainter& painter, const QImage& layer, const QImage& mask) {
+    QImage* target = Target(painter);
+    if (target == nullptr || layer.size() != target->size() || mask.size() != target->size()) {
+        return;
+    }
+    for (int row = 0; row < target->height(); ++row) {
+        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(row));
+        const auto* cover = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(target->scanLine(row));
+        for (int col = 0; col < target->width(); ++col) {
+            const QRgb pixel = Scale(src[col], qAlpha(cover[col]));
+            if (qAlpha(pixel) != 0) {
+                out[col] = pixel + Scale(out[col], 255 - qAlpha(pixel));
+            }
+        }
+    }
+}
