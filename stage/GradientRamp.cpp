@@ -18,7 +18,7 @@ double FromLinear(double c) {
 
 // A channel value 0..255 to 8 bits, rounded through 16 bits as QColor keeps it.
 std::uint8_t ToByte(double value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0) * 257.0) >> 8);
+    return static_cast<std::uint8_t>(int(std::clamp(value, 0.0, 255.0) * 257.0 + 0.5) >> 8);
 }
 
 SwfRgba Mix(const SwfRgba& from, const SwfRgba& to, double t, bool linearLight) {

@@ -1,8 +1,8 @@
 #include "stage/StageRenderer.h"
 
 #include <QPainter>
-
 #include <algorithm>
+
 #include "stage/CoveragePaint.h"
 
 namespace {

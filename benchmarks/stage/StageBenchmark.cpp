@@ -43,23 +43,30 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// One tick of the stage: the next frame, drawn into the cached image.
+// One tick of the stage: the next frame, drawn into the cached image. With redraw, each
+// frame is drawn in full (the image's height alternates by a pixel, so that nothing drawn
+// before is kept), as a movie of a single still frame is drawn when the stage first shows it.
 void Frame(benchmark::State& state, std::vector<std::uint8_t> bytes, QSize size,
-           RenderQuality quality) {
+           RenderQuality quality, bool redraw) {
     const SwfReadResult read = ReadSwf(bytes);
     if (!read.Ok()) {
         state.SkipWithError(read.error.message.c_str());
         return;
     }
     MoviePlayback playback(read.movie);
-    QImage image(size.isEmpty() ? playback.StageSize() : size, QImage::Format_ARGB32_Premultiplied);
+    const QSize first = size.isEmpty() ? playback.StageSize() : size;
+    QImage images[2] = {
+        QImage(first, QImage::Format_ARGB32_Premultiplied),
+        QImage(first + QSize(0, redraw ? 1 : 0), QImage::Format_ARGB32_Premultiplied)};
+    int which = 0;
     const double cpuBefore = CpuSeconds();
     for (auto _ : state) {
         playback.NextFrame();
-        playback.Render(image, quality);
+        playback.Render(images[which], quality);
+        which = redraw ? 1 - which : 0;
         benchmark::ClobberMemory();
     }
-    // Drawing runs on a pool thread: the process's processor time is what a frame costs.
+    // The process's processor time per frame, whatever threads it ran on.
     state.counters["process_cpu_us"] =
         (CpuSeconds() - cpuBefore) * 1e6 / double(std::max<std::int64_t>(1, state.iterations()));
 }
@@ -105,9 +112,7 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark((std::string("Parse/") + name).c_str(), Parse, bytes);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
-                                     QSize(100, 100), RenderQuality::High);
-        benchmark::RegisterBenchmark((std::string("Frame100Low/") + name).c_str(), Frame, bytes,
-                                     QSize(100, 100), RenderQuality::Low);
+                                     QSize(100, 100), RenderQuality::High, false);
         if (std::string(name) == "Default") {
             const SwfReadResult read = ReadSwf(bytes);
             const int loop = read.Ok() && read.movie->frameRate > 0
@@ -123,9 +128,9 @@ int main(int argc, char** argv) {
     if (!heavy.empty()) {
         benchmark::RegisterBenchmark("Parse/heavy_tesselation", Parse, heavy);
         benchmark::RegisterBenchmark("FrameOwnSizeLow/heavy_tesselation", Frame, heavy, QSize(),
-                                     RenderQuality::Low);
+                                     RenderQuality::Low, true);
         benchmark::RegisterBenchmark("FrameOwnSizeHigh/heavy_tesselation", Frame, heavy, QSize(),
-                                     RenderQuality::High);
+                                     RenderQuality::High, true);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
