@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -30,53 +29,49 @@ SwfRgba Mix(const SwfRgba& from, const SwfRgba& to, double t, bool linearLight) 
                    ToByte(from.a * (1 - t) + to.a * t)};
 }
 
-// The gradient's 256-entry colour ramp, laid down segment after segment in the file's order:
-// a segment fills the entries from where the ramp stands up to its end ratio, its colours
-// still measured from its start ratio; a segment going backwards fills nothing; a stop that
-// repeats the ratio before it takes one entry of its own. The last colour fills the rest.
-std::vector<SwfRgba> MakeRamp(const SwfGradient& gradient, const ColorTransform& transform,
-                              int lead) {
-    std::vector<SwfRgba> ramp;
-    ramp.reserve(256);
-    const auto& stops = gradient.stops;
-    const bool linearLight = gradient.interpolation == SwfInterpolation::LinearRgb;
-    std::vector<SwfRgba> colors;
-    for (const SwfGradientStop& stop : stops) {
-        colors.push_back(transform.Apply(stop.color));
-    }
-    ramp.assign(stops.front().ratio, colors.front());
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        const int from = stops[i - 1].ratio;
-        const int to = stops[i].ratio;
-        if (from == to) {
-            if (ramp.size() < 256) {
-                ramp.push_back(colors[i - 1]);
-            }
-            continue;
-        }
-        while (int(ramp.size()) < to) {
-            const double t =
-                std::clamp(double(int(ramp.size()) + lead - from) / (to - from), 0.0, 1.0);
-            ramp.push_back(Mix(colors[i - 1], colors[i], t, linearLight));
-        }
-    }
-    ramp.resize(256, colors.back());
-    return ramp;
+QRgb Premultiplied(const SwfRgba& c) {
+    return qPremultiply(qRgba(c.r, c.g, c.b, c.a));
 }
 
 }  // namespace
 
+// The gradient's 256-entry colour ramp, laid down segment after segment in the file's order:
+// a segment fills the entries from where the ramp stands up to its end ratio, its colours
+// still measured from its start ratio; a segment going backwards fills nothing; a stop that
+// repeats the ratio before it takes one entry of its own. The last colour fills the rest.
 GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
                               bool leading) {
-    GradientRamp out{};
-    if (gradient.stops.empty()) {
-        return out;
+    GradientRamp ramp{};
+    const auto& stops = gradient.stops;
+    if (stops.empty()) {
+        return ramp;
     }
-    const std::vector<SwfRgba> ramp = MakeRamp(gradient, transform, leading ? 1 : 0);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = qPremultiply(qRgba(ramp[i].r, ramp[i].g, ramp[i].b, ramp[i].a));
+    const int lead = leading ? 1 : 0;
+    const bool linearLight = gradient.interpolation == SwfInterpolation::LinearRgb;
+    SwfRgba previous = transform.Apply(stops.front().color);
+    std::size_t next = 0;
+    while (next < stops.front().ratio) {
+        ramp[next++] = Premultiplied(previous);
     }
-    return out;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const SwfRgba color = transform.Apply(stops[i].color);
+        const int from = stops[i - 1].ratio;
+        const int to = stops[i].ratio;
+        if (from == to) {
+            if (next < ramp.size()) {
+                ramp[next++] = Premultiplied(previous);
+            }
+        }
+        while (from != to && int(next) < to) {
+            const double t = std::clamp(double(int(next) + lead - from) / (to - from), 0.0, 1.0);
+            ramp[next++] = Premultiplied(Mix(previous, color, t, linearLight));
+        }
+        previous = color;
+    }
+    while (next < ramp.size()) {
+        ramp[next++] = Premultiplied(previous);
+    }
+    return ramp;
 }
 
 const GradientRamp& GradientRampCache::Get(const SwfGradient& gradient,
