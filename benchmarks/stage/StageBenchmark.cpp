@@ -36,6 +36,19 @@ void Parse(benchmark::State& state, std::vector<std::uint8_t> bytes) {
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
 }
 
+// What the stage does once per movie: read it and build its shapes' paths.
+void Load(benchmark::State& state, std::vector<std::uint8_t> bytes) {
+    for (auto _ : state) {
+        const SwfReadResult read = ReadSwf(bytes);
+        if (!read.Ok()) {
+            state.SkipWithError(read.error.message.c_str());
+            return;
+        }
+        MoviePlayback playback(read.movie);
+        benchmark::DoNotOptimize(playback);
+    }
+}
+
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
             continue;
         }
         benchmark::RegisterBenchmark((std::string("Parse/") + name).c_str(), Parse, bytes);
+        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), Load, bytes);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
                                      QSize(100, 100), RenderQuality::High, false);
         if (std::string(name) == "Default") {
