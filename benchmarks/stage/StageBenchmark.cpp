@@ -37,7 +37,7 @@ void Parse(benchmark::State& state, std::vector<std::uint8_t> bytes) {
 }
 
 // What the stage does once per movie: read it and build its shapes' paths.
-void Load(benchmark::State& state, std::vector<std::uint8_t> bytes) {
+void LoadMovie(benchmark::State& state, std::vector<std::uint8_t> bytes) {
     for (auto _ : state) {
         const SwfReadResult read = ReadSwf(bytes);
         if (!read.Ok()) {
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             continue;
         }
         benchmark::RegisterBenchmark((std::string("Parse/") + name).c_str(), Parse, bytes);
-        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), Load, bytes);
+        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), LoadMovie, bytes);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
                                      QSize(100, 100), RenderQuality::High, false);
         if (std::string(name) == "Default") {
