@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/stage/SwfBytes.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun Swfrender(const QStringList& args) {
+    QProcess process;
+    process.start(SWFRENDER_PATH, args);
+    process.waitForFinished(60000);
+    return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                   QString::fromUtf8(process.readAllStandardError())};
+}
+
+class SwfrenderTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        movie_ = dir_.filePath("square.swf");
+        const Bytes bytes =
+            Movie({0, 4000, 0, 2000}, {SetBackgroundColor(0, 0, 255),
+                                       RectangleShape(1, {1000, 3000, 500, 1500}, 0xFF0000FF),
+                                       PlaceObject2(1, 1), ShowFrame(), End()});
+        QFile file(movie_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        QFile text(dir_.filePath("text.swf"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a movie at all");
+    }
+
+    QTemporaryDir dir_;
+    QString movie_;
+};
+
+TEST_F(SwfrenderTool, RendersAtTheMovieSizeOrTheGivenOne) {
+    const QString out = dir_.filePath("out.png");
+    ASSERT_EQ(Swfrender({movie_, "-o", out}).exitCode, 0);
+    QImage image(out);
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0xFF0000u);
+    ASSERT_EQ(Swfrender({movie_, "--frame", "3", "--quality", "low", "--size", "80x80", "-o", out})
+                  .exitCode,
+              0);
+    image = QImage(out);
+    EXPECT_EQ(image.size(), QSize(80, 80));
+    EXPECT_EQ(image.pixel(40, 10) & 0xFFFFFF, 0x0000FFu);  // letterbox in the background colour
+}
+
+TEST_F(SwfrenderTool, InfoPrintsVersionSizeRateAndFrames) {
+    const ToolRun run = Swfrender({movie_, "--info"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "version: 10\nsize: 200x100\nframe rate: 24\nframes: 1\n");
+}
+
+TEST_F(SwfrenderTool, BadInputGivesOneLineAndExitCodeOne) {
+    const QString out = dir_.filePath("x.png");
+    const QStringList cases[] = {
+        {},
+        {dir_.filePath("missing.swf"), "-o", out},
+        {dir_.filePath("text.swf"), "-o", out},
+        {movie_},
+        {movie_, "-o", out, "--quality", "medium"},
+        {movie_, "-o", out, "--size", "0x10"},
+        {movie_, "-o", out, "--frame", "0"},
+        {movie_, "-o", out, "--frame"},
+        {movie_, "--info", "-o", out},
+        {movie_, "--colour", "red", "-o", out},
+    };
+    for (const QStringList& args : cases) {
+        const ToolRun run = Swfrender(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+}  // namespace
