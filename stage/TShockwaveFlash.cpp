@@ -10,6 +10,7 @@
 
 #include "stage/FrameCache.h"
 #include "stage/MoviePlayback.h"
+#include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
 
 namespace {
@@ -23,6 +24,17 @@ bool IsAnimated(const SwfMovie& movie) {
            std::any_of(movie.sprites.begin(), movie.sprites.end(), [](const auto& sprite) {
                return sprite.second->timeline.frames.size() > 1;
            });
+}
+
+// Reads through QFile, which finds the file whatever the characters of its path.
+SwfReadResult ReadMovieFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kSwfMaxUncompressedLength)) {
+        return SwfReadResult{nullptr, SwfError{"cannot read the file", 0}};
+    }
+    const QByteArray bytes = file.readAll();
+    return ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                   std::size_t(bytes.size()));
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->drawn.Clear();
     ClearFrame();
     try {
-        const SwfReadResult read = ReadSwfFile(QFile::encodeName(path).toStdString());
+        const SwfReadResult read = ReadMovieFile(path);
         if (read.Ok()) {
             stage_->playback = std::make_unique<MoviePlayback>(read.movie);
             stage_->animated = IsAnimated(*read.movie);

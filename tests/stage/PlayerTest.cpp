@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -47,7 +48,8 @@ protected:
 TEST_F(Player, PlaysTheMovieLoopingAndStartsANewOneAtFrameOne) {
     stage_.resize(100, 100);
     stage_.show();
-    stage_.SetMovie(Write("two.swf", TwoColourMovie()));
+    QDir(dir_.path()).mkdir("Пухлёныш");
+    stage_.SetMovie(Write("Пухлёныш/two.swf", TwoColourMovie()));
     EXPECT_EQ(Centre(), 0xFF0000u);
     QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0xFF0000u, 2000);
