@@ -44,6 +44,46 @@ QPainterPath Outline(const QPainterPath& path, const SwfLineStyle& style) {
 
 }  // namespace
 
+const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPerTwip) {
+    constexpr double kTolerance = 0.1;  // pixels
+    const int bucket = int(std::floor(std::log2(std::max(pixelsPerTwip, 1e-9)) * 2));
+    if (valid_ && bucket == bucket_) {
+        return flat_;
+    }
+    const double finest = std::exp2((bucket + 1) / 2.0);  // pixels per twip at the bucket's top
+    flat_ = QPainterPath();
+    flat_.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flat_.moveTo(e.x, e.y);
+        } else if (e.isLineTo() || i + 2 >= path.elementCount()) {
+            flat_.lineTo(e.x, e.y);
+        } else {
+            const QPointF p0 = flat_.currentPosition();
+            const QPointF p1(e.x, e.y);
+            const QPointF p2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+            const QPointF p3(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+            const QPointF d1 = p0 - 2 * p1 + p2;
+            const QPointF d2 = p1 - 2 * p2 + p3;
+            const double bend =
+                std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y())) * finest;
+            const int steps =
+                int(std::clamp(std::ceil(std::sqrt(0.75 * bend / kTolerance)), 1.0, 1000.0));
+            for (int k = 1; k <= steps; ++k) {
+                const double t = double(k) / steps;
+                const double u = 1 - t;
+                flat_.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
+                             t * t * t * p3);
+            }
+            i += 2;
+        }
+    }
+    bucket_ = bucket;
+    valid_ = true;
+    return flat_;
+}
+
 RenderShape BuildRenderShape(const ConvertedShape& shape) {
     const Qt::FillRule rule = shape.nonZeroWinding ? Qt::WindingFill : Qt::OddEvenFill;
     RenderShape out;
@@ -51,7 +91,7 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
         RenderLayer renderLayer;
         for (const ShapeFill& fill : layer.fills) {
             renderLayer.fills.push_back(
-                RenderFill{fill.style, ToPath(fill.contours, true, rule), {}});
+                RenderFill{fill.style, ToPath(fill.contours, true, rule), {}, {}});
         }
         for (const ShapeStroke& stroke : layer.strokes) {
             QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
@@ -62,7 +102,7 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
                 paint.color = stroke.style.color;
             }
             renderLayer.strokes.push_back(RenderStroke{
-                stroke.style, std::move(paint), std::move(path), std::move(outline), {}});
+                stroke.style, std::move(paint), std::move(path), std::move(outline), {}, {}});
         }
         out.layers.push_back(std::move(renderLayer));
     }
@@ -92,18 +132,18 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     // Aliased drawing maps each path to device pixels on Flash's grid and draws it as it is;
     // anti-aliased drawing, where a twentieth of a pixel makes no difference, lets the
-    // painter transform it.
+    // painter transform it, its curves flattened once for the scale.
     const QTransform drawTransform = antialiased ? toDevice : QTransform();
     QPainterPath mapped;
-    auto place = [&](const QPainterPath& path) -> const QPainterPath& {
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    auto place = [&](const QPainterPath& path, FlatPathCache* flat) -> const QPainterPath& {
         if (antialiased) {
-            return path;
+            return flat != nullptr ? flat->Get(path, scale) : path;
         }
         mapped = ToDevice(path, toDevice, kTieShift);
         return mapped;
     };
     painter.setTransform(drawTransform);
-    const double scale = std::sqrt(std::abs(toDevice.determinant()));
     // Paints a style over what drawCoverage covers; path is the path it draws.
     auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
                      double margin,
@@ -131,7 +171,7 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     };
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
-            const QPainterPath& path = place(fill.path);
+            const QPainterPath& path = place(fill.path, &fill.flat);
             paint(fill.style, fill.ramps, path, 1,
                   [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
         }
@@ -139,12 +179,12 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         // thinner than a pixel is drawn one pixel wide.
         for (const RenderStroke& stroke : layer.strokes) {
             if (stroke.style.width * scale >= 1.0) {
-                const QPainterPath& outline = place(stroke.outline);
+                const QPainterPath& outline = place(stroke.outline, &stroke.flat);
                 paint(stroke.paint, stroke.ramps, outline, 1,
                       [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
                 continue;
             }
-            const QPainterPath& path = place(stroke.path);
+            const QPainterPath& path = place(stroke.path, nullptr);
             paint(stroke.paint, stroke.ramps, path, 2, [&](QPainter& p, const QBrush& brush) {
                 QPen pen = StrokeGeometry(stroke.style);
                 pen.setBrush(brush);

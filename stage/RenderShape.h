@@ -13,10 +13,23 @@ class QPainter;
 
 // A converted shape as Qt paths in twips, built once per movie and drawn every frame.
 
+// A path with its curves replaced by lines within a tenth of a pixel at the scale it was last
+// asked for; built again only when the scale moves by more than half an octave.
+class FlatPathCache {
+public:
+    const QPainterPath& Get(const QPainterPath& path, double pixelsPerTwip);
+
+private:
+    int bucket_ = 0;
+    bool valid_ = false;
+    QPainterPath flat_;
+};
+
 struct RenderFill {
     SwfFillStyle style;
     QPainterPath path;
     mutable GradientRampCache ramps;
+    mutable FlatPathCache flat;
 };
 
 struct RenderStroke {
@@ -25,6 +38,7 @@ struct RenderStroke {
     QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
     QPainterPath outline;  // the area its width, caps and joins cover
     mutable GradientRampCache ramps;
+    mutable FlatPathCache flat;  // of the outline
 };
 
 struct RenderLayer {
