@@ -32,15 +32,6 @@ struct ColorTransform {
 
     bool operator==(const ColorTransform&) const = default;
 
-    bool IsIdentity() const {
-        for (int i = 0; i < 4; ++i) {
-            if (mul[i] != 1 || add[i] != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     SwfRgba Apply(const SwfRgba& c) const {
         const double in[4] = {double(c.r), double(c.g), double(c.b), double(c.a)};
         std::uint8_t out[4];

@@ -20,7 +20,6 @@ public:
     std::string State() const;
     void Render(QImage& target, RenderQuality quality) const;
 
-    const SwfMovie& Movie() const { return *movie_; }
     // The stage in whole pixels (at least 1 x 1).
     QSize StageSize() const;
 

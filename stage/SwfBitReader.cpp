@@ -65,10 +65,6 @@ double SwfBitReader::Fixed8() {
     return static_cast<std::int16_t>(U16()) / 256.0;
 }
 
-double SwfBitReader::Fixed16() {
-    return static_cast<std::int32_t>(U32()) / 65536.0;
-}
-
 std::uint32_t SwfBitReader::Ub(int bits) {
     std::uint32_t value = 0;
     for (int i = 0; i < bits; ++i) {
@@ -111,13 +107,6 @@ std::string SwfBitReader::String() {
         text.push_back(c);
     }
     return text;
-}
-
-void SwfBitReader::Skip(std::size_t bytes) {
-    bitCount_ = 0;
-    if (Need(bytes)) {
-        pos_ += bytes;
-    }
 }
 
 SwfBitReader SwfBitReader::Take(std::size_t bytes) {

@@ -16,14 +16,12 @@ public:
     std::uint8_t U8();
     std::uint16_t U16();
     std::uint32_t U32();
-    double Fixed8();   // 8.8 signed
-    double Fixed16();  // 16.16 signed
+    double Fixed8();  // 8.8 signed
     std::uint32_t Ub(int bits);
     std::int32_t Sb(int bits);
     double Fb(int bits);  // 16.16 signed bit field
     bool Flag() { return Ub(1) != 0; }
     std::string String();  // null-terminated
-    void Skip(std::size_t bytes);
     void AlignToByte() { bitCount_ = 0; }
 
     // A reader over the next `bytes` bytes; this one moves past them.
@@ -35,7 +33,6 @@ public:
     const std::optional<SwfError>& Error() const { return error_; }
 
     std::size_t Offset() const { return baseOffset_ + pos_; }
-    std::size_t Remaining() const { return size_ - pos_; }
     bool AtEnd() const { return pos_ >= size_; }
 
 private:

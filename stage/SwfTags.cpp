@@ -220,7 +220,6 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeli
                 }
                 case kSetBackgroundColor:
                     movie->background = ReadRgb(body);
-                    movie->hasBackground = !body.Failed();
                     break;
                 case kFileAttributes:
                     body.U32();

@@ -172,7 +172,6 @@ struct SwfMovie {
     SwfRect stage;
     double frameRate = 0;          // frames per second
     std::uint16_t frameCount = 0;  // as the header says
-    bool hasBackground = false;
     SwfRgba background{255, 255, 255, 255};
     std::map<std::uint16_t, std::shared_ptr<const SwfShape>> shapes;
     std::map<std::uint16_t, std::shared_ptr<const SwfSprite>> sprites;

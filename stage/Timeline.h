@@ -42,7 +42,6 @@ public:
     const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
     // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
     void AppendState(std::string& out) const;
-    std::size_t FrameIndex() const { return frameIndex_; }
 
 private:
     void ApplyFrame(std::size_t index);
