@@ -11,7 +11,6 @@ screen), CPU while shown, CPU while hidden in the tray, peak resident memory.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time

@@ -20,9 +20,6 @@ class Image:
     def pixel(self, x, y):
         return self.rows[y][x]
 
-    def crop(self, x, y, width, height):
-        return Image(width, height, [row[x:x + width] for row in self.rows[y:y + height]])
-
     def save_png(self, path):
         raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in self.rows)
 
