@@ -393,6 +393,25 @@ def with_tray(app_dir, workdir, checks):
         desktop.close()  # ends every program started on it
 
 
+def error_text(pet, box):
+    """The message of an error box: its dark text right of the icon, selected with a triple
+    click, read back from the X primary selection."""
+    info = pet.tools.info(box)
+
+    def text_pixels():
+        picture = pet.desktop.screen.grab(info["x"], info["y"], info["width"], info["height"] // 2)
+        return [(x, y) for y, row in enumerate(picture.rows) for x, p in enumerate(row)
+                if x > 48 and max(p) < 80]
+
+    dark = wait_for(text_pixels, 3, "the error box's text")
+    x = info["x"] + (min(x for x, _ in dark) + max(x for x, _ in dark)) // 2
+    y = info["y"] + (min(y for _, y in dark) + max(y for _, y in dark)) // 2
+    pet.tools.run("xdotool", "mousemove", "--sync", str(x), str(y),
+                  "click", "--repeat", "3", "--delay", "80", "1")
+    pet.rest_pointer()
+    return pet.desktop.x.selection_text()
+
+
 def without_tray(app_dir, workdir, checks):
     desktop = Desktop(os.path.join(workdir, "desktop-plain"), tray=False)
     try:
@@ -420,13 +439,10 @@ def without_tray(app_dir, workdir, checks):
         box = wait_for(lambda: [w for w in pet.windows() if w != pet.main], 5, "an error box")[0]
         checks.check(tools.title(box) == "Пухлёныш", "the error box is titled \"Пухлёныш\"",
                      tools.title(box))
-        info = tools.info(box)
-        picture = desktop.screen.grab(info["x"], info["y"], info["width"], info["height"])
-        reds = sum(1 for row in picture.rows for r, g, b in row if r > 180 and g < 60 and b < 60)
-        checks.check(reds > 30, "a vanished folder makes \"Записать\" show an error box",
-                     f"{reds} red pixels of an error icon")
-        # Qt on X11 offers no way to copy a message box's text; its picture is kept instead.
-        picture.save_png(os.path.join(desktop.workdir, "error-box.png"))
+        text = error_text(pet, box)
+        checks.check(text == f"Unable to write to {folder}/file.ini.",
+                     "a vanished folder makes \"Записать\" say \"Unable to write to <path>.\"",
+                     repr(text))
         tools.activate(box)
         tools.key("Return")
         wait_for(lambda: not pet.mapped(box), 3, "the error box to close")
