@@ -90,8 +90,8 @@ QImage* Target(QPainter& painter) {
 }
 
 // Draws the coverage of the clipped area into `coverage`; false when there is nothing to do.
-bool DrawCoverage(QPainter& painter, const QImage& target, const QRect& clipped, QImage& coverage,
-                  const std::function<void(QPainter&)>& drawCoverage) {
+bool DrawCoverage(const QImage& target, const QRect& clipped, QImage& coverage,
+                  const CoverageDrawer& drawCoverage) {
     if (clipped.isEmpty()) {
         return false;
     }
@@ -105,10 +105,7 @@ bool DrawCoverage(QPainter& painter, const QImage& target, const QRect& clipped,
         auto* line = reinterpret_cast<QRgb*>(coverage.scanLine(row)) + clipped.x();
         std::fill(line, line + clipped.width(), 0u);
     }
-    QPainter cover(&coverage);
-    cover.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
-    cover.setClipRect(clipped);
-    drawCoverage(cover);
+    drawCoverage(coverage, clipped);
     return true;
 }
 
@@ -124,10 +121,10 @@ void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
 
 void PaintGradient(QPainter& painter, const SwfFillStyle& fill, const GradientRamp& ramp,
                    const QTransform& shapeToDevice, const QRect& area, QImage& coverage,
-                   const std::function<void(QPainter&)>& drawCoverage) {
+                   const CoverageDrawer& drawCoverage) {
     QImage* target = Target(painter);
     const QRect clipped = target != nullptr ? area & target->rect() : QRect();
-    if (target == nullptr || !DrawCoverage(painter, *target, clipped, coverage, drawCoverage)) {
+    if (target == nullptr || !DrawCoverage(*target, clipped, coverage, drawCoverage)) {
         return;
     }
     const SwfMatrix& m = fill.matrix;
@@ -158,11 +155,15 @@ void PaintGradient(QPainter& painter, const SwfFillStyle& fill, const GradientRa
     }
 }
 
+bool CanComposite(QPainter& painter) {
+    return Target(painter) != nullptr;
+}
+
 void PaintColor(QPainter& painter, QRgb color, const QRect& area, QImage& coverage,
-                const std::function<void(QPainter&)>& drawCoverage) {
+                const CoverageDrawer& drawCoverage) {
     QImage* target = Target(painter);
     const QRect clipped = target != nullptr ? area & target->rect() : QRect();
-    if (target == nullptr || !DrawCoverage(painter, *target, clipped, coverage, drawCoverage)) {
+    if (target == nullptr || !DrawCoverage(*target, clipped, coverage, drawCoverage)) {
         return;
     }
     Composite(*target, coverage, clipped, QTransform(), [color](double, double) { return color; });

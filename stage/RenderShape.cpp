@@ -128,7 +128,7 @@ QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, doub
 }  // namespace
 
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask, QImage& scratch) {
+               const ColorTransform& colors, bool asMask, ShapeScratch& scratch) {
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     // Aliased drawing maps each path to device pixels on Flash's grid and draws it as it is;
     // anti-aliased drawing, where a twentieth of a pixel makes no difference, lets the
@@ -144,35 +144,51 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         return mapped;
     };
     painter.setTransform(drawTransform);
-    // Paints a style over what drawCoverage covers; path is the path it draws.
+    const bool ownCoverage = antialiased && CanComposite(painter);
+    // Paints a style over what qtDraw covers; path is the path it draws. Anti-aliased paths of
+    // lines have their coverage worked out here rather than by Qt.
     auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
-                     double margin,
-                     const std::function<void(QPainter&, const QBrush&)>& drawCoverage) {
+                     double margin, bool lines,
+                     const std::function<void(QPainter&, const QBrush&)>& qtDraw) {
         const QColor color = ToQColor(style.color, colors);
+        const bool own = lines && ownCoverage;
         const bool plain =
             asMask || (style.type == SwfFillType::Solid && (color.alpha() == 255 || !antialiased));
-        if (plain) {
-            drawCoverage(painter, asMask ? QBrush(Qt::black) : QBrush(color));
+        if (plain && !own) {
+            qtDraw(painter, asMask ? QBrush(Qt::black) : QBrush(color));
             return;
         }
         const QRect area = drawTransform.mapRect(path.controlPointRect())
                                .adjusted(-margin, -margin, margin, margin)
                                .toAlignedRect();
-        auto cover = [&](QPainter& p) {
-            p.setTransform(drawTransform);
-            drawCoverage(p, QBrush(Qt::black));
-        };
-        if (style.type == SwfFillType::Solid) {
-            PaintColor(painter, qPremultiply(color.rgba()), area, scratch, cover);
+        CoverageDrawer cover;
+        if (own) {
+            cover = [&](QImage& image, const QRect& clip) {
+                scratch.raster.Fill(path, toDevice, image, clip);
+            };
+        } else {
+            cover = [&](QImage& image, const QRect& clip) {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing, antialiased);
+                p.setClipRect(clip);
+                p.setTransform(drawTransform);
+                qtDraw(p, QBrush(Qt::black));
+            };
+        }
+        if (plain) {
+            PaintColor(painter, asMask ? qRgba(0, 0, 0, 255) : qPremultiply(color.rgba()), area,
+                       scratch.coverage, cover);
+        } else if (style.type == SwfFillType::Solid) {
+            PaintColor(painter, qPremultiply(color.rgba()), area, scratch.coverage, cover);
         } else if (style.type != SwfFillType::Bitmap) {
             PaintGradient(painter, style, ramps.Get(style.gradient, colors, antialiased), toDevice,
-                          area, scratch, cover);
+                          area, scratch.coverage, cover);
         }
     };
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             const QPainterPath& path = place(fill.path, &fill.flat);
-            paint(fill.style, fill.ramps, path, 1,
+            paint(fill.style, fill.ramps, path, 1, true,
                   [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
         }
         // Strokes scale with the shape, unevenly where the shape's transform does; one
@@ -180,18 +196,19 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         for (const RenderStroke& stroke : layer.strokes) {
             if (stroke.style.width * scale >= 1.0) {
                 const QPainterPath& outline = place(stroke.outline, &stroke.flat);
-                paint(stroke.paint, stroke.ramps, outline, 1,
+                paint(stroke.paint, stroke.ramps, outline, 1, true,
                       [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
                 continue;
             }
             const QPainterPath& path = place(stroke.path, nullptr);
-            paint(stroke.paint, stroke.ramps, path, 2, [&](QPainter& p, const QBrush& brush) {
-                QPen pen = StrokeGeometry(stroke.style);
-                pen.setBrush(brush);
-                pen.setCosmetic(true);
-                pen.setWidthF(1.0);
-                p.strokePath(path, pen);
-            });
+            paint(stroke.paint, stroke.ramps, path, 2, false,
+                  [&](QPainter& p, const QBrush& brush) {
+                      QPen pen = StrokeGeometry(stroke.style);
+                      pen.setBrush(brush);
+                      pen.setCosmetic(true);
+                      pen.setWidthF(1.0);
+                      p.strokePath(path, pen);
+                  });
         }
     }
 }

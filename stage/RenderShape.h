@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stage/ColorTransform.h"
+#include "stage/CoverageRaster.h"
 #include "stage/GradientRamp.h"
 #include "stage/ShapeConverter.h"
 
@@ -54,6 +55,11 @@ RenderShape BuildRenderShape(const ConvertedShape& shape);
 
 // Draws the shape with toDevice mapping twips to device pixels. A mask draws every fill and
 // stroke opaque, whatever its colour.
-// scratch is kept by the caller from one shape to the next.
+// Scratch space the caller keeps from one shape to the next.
+struct ShapeScratch {
+    QImage coverage;
+    CoverageRaster raster;
+};
+
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask, QImage& scratch);
+               const ColorTransform& colors, bool asMask, ShapeScratch& scratch);

@@ -57,5 +57,5 @@ private:
     mutable std::vector<ObjectKey> baseKeys_;  // the objects drawn into base_
     mutable QImage base_;                      // background and the objects of baseKeys_
     mutable RenderQuality baseQuality_ = RenderQuality::High;
-    mutable QImage scratch_;  // coverage of gradient fills
+    mutable ShapeScratch scratch_;
 };

@@ -1,0 +1,128 @@
+#include "stage/CoverageRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
+                          const QRect& clip) {
+    if (clip.isEmpty()) {
+        return;
+    }
+    width_ = clip.width();
+    height_ = clip.height();
+    stride_ = width_ + 2;
+    cells_.assign(std::size_t(stride_) * std::size_t(height_), 0.0f);
+    minRow_ = height_;
+    maxRow_ = -1;
+    const double dx = toDevice.dx() - clip.x();
+    const double dy = toDevice.dy() - clip.y();
+    auto map = [&](const QPainterPath::Element& e) {
+        return QPointF(toDevice.m11() * e.x + toDevice.m21() * e.y + dx,
+                       toDevice.m12() * e.x + toDevice.m22() * e.y + dy);
+    };
+    QPointF start;
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = map(e);
+        if (e.isMoveTo()) {
+            if (i > 0) {
+                AddLine(last.x(), last.y(), start.x(), start.y());
+            }
+            start = p;
+        } else {
+            AddLine(last.x(), last.y(), p.x(), p.y());
+        }
+        last = p;
+    }
+    if (path.elementCount() > 0) {
+        AddLine(last.x(), last.y(), start.x(), start.y());
+    }
+    const bool oddEven = path.fillRule() == Qt::OddEvenFill;
+    for (int row = minRow_; row <= maxRow_; ++row) {
+        float* cell = cells_.data() + std::size_t(row) * std::size_t(stride_);
+        auto* out = reinterpret_cast<QRgb*>(coverage.scanLine(clip.y() + row)) + clip.x();
+        float sum = 0;
+        for (int col = 0; col < width_; ++col) {
+            sum += cell[col];
+            int level = int(std::abs(sum) * 256.0f);
+            if (oddEven) {
+                level &= 511;
+                level = level > 256 ? 512 - level : level;
+            }
+            out[col] = QRgb(std::min(level, 255)) << 24;
+        }
+    }
+}
+
+// Adds the edge from (x0, y0) to (x1, y1), in clip cells: each piece of it within one cell
+// puts its height, signed by direction, into that cell and the next, split by where the
+// piece lies across the cell, so that the row's running sum is the area to the edge's right.
+void CoverageRaster::AddLine(double x0, double y0, double x1, double y1) {
+    if (!(y0 != y1) || !std::isfinite(x0 + y0 + x1 + y1)) {
+        return;
+    }
+    const float direction = y1 > y0 ? 1.0f : -1.0f;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const double top = std::max(y0, 0.0);
+    const double bottom = std::min(y1, double(height_));
+    if (top >= bottom) {
+        return;
+    }
+    const double slope = (x1 - x0) / (y1 - y0);
+    const int firstRow = int(top);
+    const int lastRow = std::min(int(std::ceil(bottom)) - 1, height_ - 1);
+    minRow_ = std::min(minRow_, firstRow);
+    maxRow_ = std::max(maxRow_, lastRow);
+    const double right = width_;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double ya = std::max(top, double(row));
+        const double yb = std::min(bottom, double(row) + 1);
+        double xa = x0 + (ya - y0) * slope;
+        double xb = x0 + (yb - y0) * slope;
+        float* cell = cells_.data() + std::size_t(row) * std::size_t(stride_);
+        const double height = yb - ya;
+        if (xa > xb) {
+            std::swap(xa, xb);
+        }
+        if (xb - xa < 1e-12) {
+            const double x = std::clamp((xa + xb) / 2, 0.0, right);
+            const int col = int(x);
+            cell[col] += float(height * (1 - (x - col))) * direction;
+            cell[col + 1] += float(height * (x - col)) * direction;
+            continue;
+        }
+        // Left of the clip the edge covers the whole row from its left; right of it, nothing.
+        const double perX = height / (xb - xa);
+        if (xa < 0) {
+            cell[0] += float((std::min(xb, 0.0) - xa) * perX) * direction;
+            xa = 0;
+        }
+        xb = std::min(xb, right);
+        if (xa >= xb) {
+            continue;
+        }
+        const int colA = int(xa);
+        const int colB = int(xb);
+        if (colA == colB) {
+            const double piece = (xb - xa) * perX;
+            const double middle = (xa + xb) / 2 - colA;
+            cell[colA] += float(piece * (1 - middle)) * direction;
+            cell[colA + 1] += float(piece * middle) * direction;
+            continue;
+        }
+        // Across several cells: the height shared out by the width in each.
+        double x = xa;
+        for (int col = colA; col <= colB && x < xb; ++col) {
+            const double next = std::min(xb, double(col) + 1);
+            const double piece = (next - x) * perX;
+            const double middle = (x + next) / 2 - col;
+            cell[col] += float(piece * (1 - middle)) * direction;
+            cell[col + 1] += float(piece * middle) * direction;
+            x = next;
+        }
+    }
+}
