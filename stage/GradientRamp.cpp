@@ -76,11 +76,21 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
 
 const GradientRamp& GradientRampCache::Get(const SwfGradient& gradient,
                                            const ColorTransform& transform, bool leading) {
-    if (!valid_ || leading_ != leading || !(transform_ == transform)) {
-        ramp_ = MakeGradientRamp(gradient, transform, leading);
-        valid_ = true;
-        leading_ = leading;
-        transform_ = transform;
+    for (const Entry& entry : entries_) {
+        if (entry.leading == leading && entry.transform == transform) {
+            return entry.ramp;
+        }
     }
-    return ramp_;
+    Entry* entry = nullptr;
+    if (entries_.size() < kEntries) {
+        entries_.reserve(kEntries);  // so that no ramp handed out moves
+        entry = &entries_.emplace_back();
+    } else {
+        entry = &entries_[replace_];
+        replace_ = (replace_ + 1) % kEntries;
+    }
+    entry->leading = leading;
+    entry->transform = transform;
+    entry->ramp = MakeGradientRamp(gradient, transform, leading);
+    return entry->ramp;
 }

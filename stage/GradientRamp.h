@@ -2,6 +2,7 @@
 
 #include <QRgb>
 #include <array>
+#include <vector>
 
 #include "stage/ColorTransform.h"
 #include "stage/SwfTypes.h"
@@ -14,16 +15,21 @@ using GradientRamp = std::array<QRgb, 256>;
 GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
                               bool leading);
 
-// The ramp of one gradient for the colour transform and kind it was last asked for, so that a
-// gradient drawn frame after frame is laid down once.
+// The ramps of one gradient for the last few colour transforms and kinds it was asked for, so
+// that a gradient drawn frame after frame, even in several places with colours of their own, is
+// laid down once.
 class GradientRampCache {
 public:
     const GradientRamp& Get(const SwfGradient& gradient, const ColorTransform& transform,
                             bool leading);
 
 private:
-    bool valid_ = false;
-    bool leading_ = false;
-    ColorTransform transform_;
-    GradientRamp ramp_{};
+    struct Entry {
+        bool leading = false;
+        ColorTransform transform;
+        GradientRamp ramp{};
+    };
+    static constexpr std::size_t kEntries = 4;
+    std::vector<Entry> entries_;  // up to kEntries
+    std::size_t replace_ = 0;     // the entry a new ramp takes once all are in use
 };
