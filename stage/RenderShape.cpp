@@ -47,20 +47,32 @@ QPainterPath Outline(const QPainterPath& path, const SwfLineStyle& style) {
 const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPerTwip) {
     constexpr double kTolerance = 0.1;  // pixels
     const int bucket = int(std::floor(std::log2(std::max(pixelsPerTwip, 1e-9)) * 2));
-    if (valid_ && bucket == bucket_) {
-        return flat_;
+    for (const Entry& entry : entries_) {
+        if (entry.bucket == bucket) {
+            return entry.flat;
+        }
+    }
+    Entry* entry = nullptr;
+    if (entries_.size() < kEntries) {
+        entries_.reserve(kEntries);  // so that no path handed out moves
+        entry = &entries_.emplace_back();
+    } else {
+        entry = &entries_[replace_];
+        replace_ = (replace_ + 1) % kEntries;
     }
     const double finest = std::exp2((bucket + 1) / 2.0);  // pixels per twip at the bucket's top
-    flat_ = QPainterPath();
-    flat_.setFillRule(path.fillRule());
+    entry->bucket = bucket;
+    QPainterPath& flat = entry->flat;
+    flat = QPainterPath();
+    flat.setFillRule(path.fillRule());
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
-            flat_.moveTo(e.x, e.y);
+            flat.moveTo(e.x, e.y);
         } else if (e.isLineTo() || i + 2 >= path.elementCount()) {
-            flat_.lineTo(e.x, e.y);
+            flat.lineTo(e.x, e.y);
         } else {
-            const QPointF p0 = flat_.currentPosition();
+            const QPointF p0 = flat.currentPosition();
             const QPointF p1(e.x, e.y);
             const QPointF p2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
             const QPointF p3(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
@@ -73,15 +85,13 @@ const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPe
             for (int k = 1; k <= steps; ++k) {
                 const double t = double(k) / steps;
                 const double u = 1 - t;
-                flat_.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
-                             t * t * t * p3);
+                flat.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
+                            t * t * t * p3);
             }
             i += 2;
         }
     }
-    bucket_ = bucket;
-    valid_ = true;
-    return flat_;
+    return flat;
 }
 
 RenderShape BuildRenderShape(const ConvertedShape& shape) {

@@ -14,16 +14,21 @@ class QPainter;
 
 // A converted shape as Qt paths in twips, built once per movie and drawn every frame.
 
-// A path with its curves replaced by lines within a tenth of a pixel at the scale it was last
-// asked for; built again only when the scale moves by more than half an octave.
+// A path with its curves replaced by lines within a tenth of a pixel at the scales it was last
+// asked for (a shape may be placed at several); built again only for a scale more than half an
+// octave away from those.
 class FlatPathCache {
 public:
     const QPainterPath& Get(const QPainterPath& path, double pixelsPerTwip);
 
 private:
-    int bucket_ = 0;
-    bool valid_ = false;
-    QPainterPath flat_;
+    struct Entry {
+        int bucket = 0;
+        QPainterPath flat;
+    };
+    static constexpr std::size_t kEntries = 3;
+    std::vector<Entry> entries_;  // up to kEntries
+    std::size_t replace_ = 0;     // the entry a new scale takes once all are in use
 };
 
 struct RenderFill {
