@@ -56,10 +56,12 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
                const QTransform& toGradient, ColorAt colorAt) {
     const double stepX = toGradient.m11() / kGradientHalf;
     const double stepY = toGradient.m12() / kGradientHalf;
-    for (int row = 0; row < area.height(); ++row) {
-        const auto* cover =
-            reinterpret_cast<const QRgb*>(coverage.constScanLine(area.y() + row)) + area.x();
-        auto* out = reinterpret_cast<QRgb*>(target.scanLine(area.y() + row)) + area.x();
+    const qsizetype coverLine = coverage.bytesPerLine();
+    const qsizetype outLine = target.bytesPerLine();
+    const uchar* coverRow = coverage.constBits() + area.y() * coverLine + area.x();
+    uchar* outRow = target.bits() + area.y() * outLine + area.x() * qsizetype(sizeof(QRgb));
+    for (int row = 0; row < area.height(); ++row, coverRow += coverLine, outRow += outLine) {
+        auto* out = reinterpret_cast<QRgb*>(outRow);
         const double px = area.x() + 0.5;
         const double py = area.y() + row + 0.5;
         double gx =
@@ -67,7 +69,7 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
         double gy =
             (toGradient.m12() * px + toGradient.m22() * py + toGradient.dy()) / kGradientHalf;
         for (int col = 0; col < area.width(); ++col, gx += stepX, gy += stepY) {
-            const std::uint32_t a = qAlpha(cover[col]);
+            const std::uint32_t a = coverRow[col];
             if (a == 0) {
                 continue;
             }
@@ -95,15 +97,15 @@ bool DrawCoverage(const QImage& target, const QRect& clipped, QImage& coverage,
     if (clipped.isEmpty()) {
         return false;
     }
-    if (coverage.size() != target.size()) {
-        coverage = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+    if (coverage.size() != target.size() || coverage.format() != QImage::Format_Alpha8) {
+        coverage = QImage(target.size(), QImage::Format_Alpha8);
         if (coverage.isNull()) {
             return false;
         }
     }
-    for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(coverage.scanLine(row)) + clipped.x();
-        std::fill(line, line + clipped.width(), 0u);
+    uchar* line = coverage.bits() + clipped.y() * coverage.bytesPerLine() + clipped.x();
+    for (int row = 0; row < clipped.height(); ++row, line += coverage.bytesPerLine()) {
+        std::fill(line, line + clipped.width(), uchar(0));
     }
     drawCoverage(coverage, clipped);
     return true;

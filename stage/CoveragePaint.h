@@ -12,9 +12,10 @@ class QPainter;
 
 // Fills that Qt would hand to other threads span by span (gradients, and translucent colours
 // when anti-aliased), which for a small stage costs far more than the drawing itself, are
-// painted here instead: drawCoverage draws the shape's coverage (in device pixels) into the
-// alpha of `coverage`, scratch space kept from one call to the next, cleared within the clip it
-// is given, and the colours are composited onto the image the painter paints on, within area.
+// painted here instead: drawCoverage draws the shape's coverage (in device pixels) into
+// `coverage`, an 8-bit alpha image of scratch space kept from one call to the next, cleared
+// within the clip it is given, and the colours are composited onto the image the painter paints on,
+// within area.
 using CoverageDrawer = std::function<void(QImage& coverage, const QRect& clip)>;
 
 // Each pixel centre is taken back to gradient space, where the gradient spans -16384..16384

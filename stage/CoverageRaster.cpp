@@ -39,9 +39,10 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
         AddLine(last.x(), last.y(), start.x(), start.y());
     }
     const bool oddEven = path.fillRule() == Qt::OddEvenFill;
+    uchar* bits = coverage.bits();
     for (int row = minRow_; row <= maxRow_; ++row) {
         float* cell = cells_.data() + std::size_t(row) * std::size_t(stride_);
-        auto* out = reinterpret_cast<QRgb*>(coverage.scanLine(clip.y() + row)) + clip.x();
+        uchar* out = bits + (clip.y() + row) * coverage.bytesPerLine() + clip.x();
         float sum = 0;
         for (int col = 0; col < width_; ++col) {
             sum += cell[col];
@@ -50,7 +51,7 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
                 level &= 511;
                 level = level > 256 ? 512 - level : level;
             }
-            out[col] = QRgb(std::min(level, 255)) << 24;
+            out[col] = uchar(std::min(level, 255));
         }
     }
 }

@@ -13,7 +13,7 @@
 class CoverageRaster {
 public:
     // Writes the coverage of `path` (lines only; every subpath closed) mapped by toDevice
-    // into the alpha of `coverage` within clip, which lies inside the image and was cleared.
+    // into `coverage` (8-bit alpha) within clip, which lies inside the image and was cleared.
     void Fill(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
               const QRect& clip);
 

@@ -26,7 +26,7 @@ int LargestDifference(const QPainterPath& path, const QTransform& toDevice, cons
         painter.setTransform(toDevice);
         painter.fillPath(path, Qt::black);
     }
-    QImage own(qt.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage own(qt.size(), QImage::Format_Alpha8);
     own.fill(Qt::transparent);
     CoverageRaster raster;
     raster.Fill(path, toDevice, own, clip);
