@@ -76,6 +76,9 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
             QRgb src = colorAt(gx, gy);
             if (a != 255) {
                 src = Scale(src, a);
+            } else if (qAlpha(src) == 255) {
+                out[col] = src;
+                continue;
             }
             out[col] = src + Scale(out[col], 255 - qAlpha(src));
         }

@@ -11,7 +11,8 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
     width_ = clip.width();
     height_ = clip.height();
     stride_ = width_ + 2;
-    cells_.assign(std::size_t(stride_) * std::size_t(height_), 0.0f);
+    // Cells are all zero between calls: the sweep clears what the edges put in.
+    cells_.resize(std::max(cells_.size(), std::size_t(stride_) * std::size_t(height_)), 0.0f);
     minRow_ = height_;
     maxRow_ = -1;
     const double dx = toDevice.dx() - clip.x();
@@ -46,6 +47,7 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
         float sum = 0;
         for (int col = 0; col < width_; ++col) {
             sum += cell[col];
+            cell[col] = 0;
             int level = int(std::abs(sum) * 256.0f);
             if (oddEven) {
                 level &= 511;
@@ -53,6 +55,8 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
             }
             out[col] = uchar(std::min(level, 255));
         }
+        cell[width_] = 0;
+        cell[width_ + 1] = 0;
     }
 }
 
