@@ -184,10 +184,12 @@ void PaintMasked(QPainter& painter, const QImage& layer, const QImage& mask) {
         const auto* cover = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
         auto* out = reinterpret_cast<QRgb*>(target->scanLine(row));
         for (int col = 0; col < target->width(); ++col) {
-            const QRgb pixel = Scale(src[col], qAlpha(cover[col]));
-            if (qAlpha(pixel) != 0) {
-                out[col] = pixel + Scale(out[col], 255 - qAlpha(pixel));
+            const std::uint32_t a = qAlpha(cover[col]);
+            if (a == 0 || src[col] == 0) {
+                continue;
             }
+            const QRgb pixel = a == 255 ? src[col] : Scale(src[col], a);
+            out[col] = qAlpha(pixel) == 255 ? pixel : pixel + Scale(out[col], 255 - qAlpha(pixel));
         }
     }
 }
