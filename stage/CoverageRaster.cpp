@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
-                          const QRect& clip) {
-    if (clip.isEmpty()) {
-        return;
-    }
+void CoverageRaster::Begin(const QRect& clip) {
     width_ = clip.width();
     height_ = clip.height();
     stride_ = width_ + 2;
@@ -15,17 +11,22 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
     cells_.resize(std::max(cells_.size(), std::size_t(stride_) * std::size_t(height_)), 0.0f);
     minRow_ = height_;
     maxRow_ = -1;
-    const double dx = toDevice.dx() - clip.x();
-    const double dy = toDevice.dy() - clip.y();
-    auto map = [&](const QPainterPath::Element& e) {
-        return QPointF(toDevice.m11() * e.x + toDevice.m21() * e.y + dx,
-                       toDevice.m12() * e.x + toDevice.m22() * e.y + dy);
-    };
+    firstCol_.assign(std::size_t(height_), stride_);
+    lastCol_.assign(std::size_t(height_), -1);
+}
+
+void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
+                          const QRect& clip) {
+    if (clip.isEmpty()) {
+        return;
+    }
+    Begin(clip);
+    const QTransform toCells = toDevice * QTransform::fromTranslate(-clip.x(), -clip.y());
     QPointF start;
     QPointF last;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p = map(e);
+        const QPointF p = toCells.map(QPointF(e.x, e.y));
         if (e.isMoveTo()) {
             if (i > 0) {
                 AddLine(last.x(), last.y(), start.x(), start.y());
@@ -39,13 +40,52 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
     if (path.elementCount() > 0) {
         AddLine(last.x(), last.y(), start.x(), start.y());
     }
-    const bool oddEven = path.fillRule() == Qt::OddEvenFill;
+    Sweep(coverage, clip, path.fillRule() == Qt::OddEvenFill);
+}
+
+void CoverageRaster::Hairline(const QPainterPath& path, const QTransform& toDevice,
+                              QImage& coverage, const QRect& clip) {
+    if (clip.isEmpty()) {
+        return;
+    }
+    Begin(clip);
+    const QTransform toCells = toDevice * QTransform::fromTranslate(-clip.x(), -clip.y());
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = toCells.map(QPointF(e.x, e.y));
+        const QPointF d = p - last;
+        const double length = std::hypot(d.x(), d.y());
+        if (!e.isMoveTo() && length > 0) {
+            // Half a pixel to the side, always the same way round, so that pieces overlapping
+            // at the joins add up rather than cancel.
+            const QPointF side(-d.y() / length / 2, d.x() / length / 2);
+            const QPointF a = last + side;
+            const QPointF b = p + side;
+            const QPointF c = p - side;
+            const QPointF f = last - side;
+            AddLine(a.x(), a.y(), b.x(), b.y());
+            AddLine(b.x(), b.y(), c.x(), c.y());
+            AddLine(c.x(), c.y(), f.x(), f.y());
+            AddLine(f.x(), f.y(), a.x(), a.y());
+        }
+        if (e.isMoveTo() || length > 0) {
+            last = p;
+        }
+    }
+    Sweep(coverage, clip, false);
+}
+
+void CoverageRaster::Sweep(QImage& coverage, const QRect& clip, bool oddEven) {
     uchar* bits = coverage.bits();
+    // Before a row's first touched cell the sum is zero, and from its last on nothing shows:
+    // those pixels stay as cleared.
     for (int row = minRow_; row <= maxRow_; ++row) {
         float* cell = cells_.data() + std::size_t(row) * std::size_t(stride_);
         uchar* out = bits + (clip.y() + row) * coverage.bytesPerLine() + clip.x();
+        const int last = std::min(lastCol_[std::size_t(row)], width_ - 1);
         float sum = 0;
-        for (int col = 0; col < width_; ++col) {
+        for (int col = firstCol_[std::size_t(row)]; col <= last; ++col) {
             sum += cell[col];
             cell[col] = 0;
             int level = int(std::abs(sum) * 256.0f);
@@ -58,6 +98,11 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
         cell[width_] = 0;
         cell[width_ + 1] = 0;
     }
+}
+
+void CoverageRaster::Touch(int row, int first, int last) {
+    firstCol_[std::size_t(row)] = std::min(firstCol_[std::size_t(row)], first);
+    lastCol_[std::size_t(row)] = std::max(lastCol_[std::size_t(row)], last);
 }
 
 // Adds the edge from (x0, y0) to (x1, y1), in clip cells: each piece of it within one cell
@@ -98,15 +143,20 @@ void CoverageRaster::AddLine(double x0, double y0, double x1, double y1) {
             const int col = int(x);
             cell[col] += float(height * (1 - (x - col))) * direction;
             cell[col + 1] += float(height * (x - col)) * direction;
+            Touch(row, col, col + 1);
             continue;
         }
         // Left of the clip the edge covers the whole row from its left; right of it, nothing.
         const double perX = height / (xb - xa);
         if (xa < 0) {
             cell[0] += float((std::min(xb, 0.0) - xa) * perX) * direction;
+            Touch(row, 0, 0);
             xa = 0;
         }
-        xb = std::min(xb, right);
+        if (xb > right) {
+            Touch(row, width_, width_);  // what lies right of the edge shows to the clip's end
+            xb = right;
+        }
         if (xa >= xb) {
             continue;
         }
@@ -117,9 +167,11 @@ void CoverageRaster::AddLine(double x0, double y0, double x1, double y1) {
             const double middle = (xa + xb) / 2 - colA;
             cell[colA] += float(piece * (1 - middle)) * direction;
             cell[colA + 1] += float(piece * middle) * direction;
+            Touch(row, colA, colA + 1);
             continue;
         }
         // Across several cells: the height shared out by the width in each.
+        Touch(row, colA, colB + 1);
         double x = xa;
         for (int col = colA; col <= colB && x < xb; ++col) {
             const double next = std::min(xb, double(col) + 1);

@@ -17,8 +17,15 @@ public:
     void Fill(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
               const QRect& clip);
 
+    // The same for a line one pixel wide along each segment of `path` (lines only).
+    void Hairline(const QPainterPath& path, const QTransform& toDevice, QImage& coverage,
+                  const QRect& clip);
+
 private:
+    void Begin(const QRect& clip);
+    void Sweep(QImage& coverage, const QRect& clip, bool oddEven);
     void AddLine(double x0, double y0, double x1, double y1);
+    void Touch(int row, int first, int last);
 
     int width_ = 0;   // of the clip, in cells
     int height_ = 0;  // of the clip, in rows
@@ -26,4 +33,6 @@ private:
     int minRow_ = 0;
     int maxRow_ = -1;
     std::vector<float> cells_;
+    std::vector<int> firstCol_;  // per row, the first and last cell the edges reached
+    std::vector<int> lastCol_;
 };

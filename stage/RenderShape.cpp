@@ -112,7 +112,7 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
                 paint.color = stroke.style.color;
             }
             renderLayer.strokes.push_back(RenderStroke{
-                stroke.style, std::move(paint), std::move(path), std::move(outline), {}, {}});
+                stroke.style, std::move(paint), std::move(path), std::move(outline), {}, {}, {}});
         }
         out.layers.push_back(std::move(renderLayer));
     }
@@ -155,13 +155,15 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     };
     painter.setTransform(drawTransform);
     const bool ownCoverage = antialiased && CanComposite(painter);
-    // Paints a style over what qtDraw covers; path is the path it draws. Anti-aliased paths of
-    // lines have their coverage worked out here rather than by Qt.
+    // Paints a style over what qtDraw covers; path is the path it draws. Anti-aliased, the
+    // coverage is worked out here instead, by ownDraw.
+    using OwnDraw =
+        void (CoverageRaster::*)(const QPainterPath&, const QTransform&, QImage&, const QRect&);
     auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
-                     double margin, bool lines,
+                     double margin, OwnDraw ownDraw,
                      const std::function<void(QPainter&, const QBrush&)>& qtDraw) {
         const QColor color = ToQColor(style.color, colors);
-        const bool own = lines && ownCoverage;
+        const bool own = ownCoverage;
         const bool plain =
             asMask || (style.type == SwfFillType::Solid && (color.alpha() == 255 || !antialiased));
         if (plain && !own) {
@@ -174,7 +176,7 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         CoverageDrawer cover;
         if (own) {
             cover = [&](QImage& image, const QRect& clip) {
-                scratch.raster.Fill(path, toDevice, image, clip);
+                (scratch.raster.*ownDraw)(path, toDevice, image, clip);
             };
         } else {
             cover = [&](QImage& image, const QRect& clip) {
@@ -198,7 +200,7 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             const QPainterPath& path = place(fill.path, &fill.flat);
-            paint(fill.style, fill.ramps, path, 1, true,
+            paint(fill.style, fill.ramps, path, 1, &CoverageRaster::Fill,
                   [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
         }
         // Strokes scale with the shape, unevenly where the shape's transform does; one
@@ -206,12 +208,12 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         for (const RenderStroke& stroke : layer.strokes) {
             if (stroke.style.width * scale >= 1.0) {
                 const QPainterPath& outline = place(stroke.outline, &stroke.flat);
-                paint(stroke.paint, stroke.ramps, outline, 1, true,
+                paint(stroke.paint, stroke.ramps, outline, 1, &CoverageRaster::Fill,
                       [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
                 continue;
             }
-            const QPainterPath& path = place(stroke.path, nullptr);
-            paint(stroke.paint, stroke.ramps, path, 2, false,
+            const QPainterPath& path = place(stroke.path, ownCoverage ? &stroke.flatLine : nullptr);
+            paint(stroke.paint, stroke.ramps, path, 2, &CoverageRaster::Hairline,
                   [&](QPainter& p, const QBrush& brush) {
                       QPen pen = StrokeGeometry(stroke.style);
                       pen.setBrush(brush);

@@ -44,7 +44,8 @@ struct RenderStroke {
     QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
     QPainterPath outline;  // the area its width, caps and joins cover
     mutable GradientRampCache ramps;
-    mutable FlatPathCache flat;  // of the outline
+    mutable FlatPathCache flat;      // of the outline
+    mutable FlatPathCache flatLine;  // of the centre line
 };
 
 struct RenderLayer {

@@ -76,3 +76,25 @@ TEST(CoverageRaster, MatchesQtsAntiAliasedFill) {
 }
 
 }  // namespace
+
+// A line one pixel wide: whole pixels along a pixel row, halves when it runs between two
+// columns, and nothing where the path only moves.
+TEST(CoverageRaster, HairlinesArePixelWide) {
+    QPainterPath path;
+    path.moveTo(2, 10.5);
+    path.lineTo(30, 10.5);
+    path.moveTo(35, 2);
+    path.lineTo(35, 20);
+    path.moveTo(20, 25.5);
+    QImage image(40, 30, QImage::Format_Alpha8);
+    image.fill(0);
+    CoverageRaster raster;
+    raster.Hairline(path, QTransform(), image, image.rect());
+    const struct {
+        int x, y, alpha;
+    } pixels[] = {{10, 10, 255}, {10, 9, 0},  {10, 11, 0}, {34, 12, 128},
+                  {35, 12, 128}, {33, 12, 0}, {20, 25, 0}};
+    for (const auto& p : pixels) {
+        EXPECT_NEAR(qAlpha(image.pixel(p.x, p.y)), p.alpha, 1) << p.x << "," << p.y;
+    }
+}
