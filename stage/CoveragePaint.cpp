@@ -179,11 +179,12 @@ void PaintMasked(QPainter& painter, const QImage& layer, const QImage& mask) {
     if (target == nullptr || layer.size() != target->size() || mask.size() != target->size()) {
         return;
     }
+    const int width = target->width();
     for (int row = 0; row < target->height(); ++row) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(row));
         const auto* cover = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
         auto* out = reinterpret_cast<QRgb*>(target->scanLine(row));
-        for (int col = 0; col < target->width(); ++col) {
+        for (int col = 0; col < width; ++col) {
             const std::uint32_t a = qAlpha(cover[col]);
             if (a == 0 || src[col] == 0) {
                 continue;

@@ -3,6 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Twips to the clip's cells, inline: QTransform::map is a call per point.
+struct Affine {
+    Affine(const QTransform& t, const QRect& clip)
+        : m11(t.m11()),
+          m12(t.m12()),
+          m21(t.m21()),
+          m22(t.m22()),
+          dx(t.dx() - clip.x()),
+          dy(t.dy() - clip.y()) {}
+    QPointF operator()(const QPainterPath::Element& e) const {
+        return QPointF(m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy);
+    }
+    double m11, m12, m21, m22, dx, dy;
+};
+
+}  // namespace
+
 void CoverageRaster::Begin(const QRect& clip) {
     width_ = clip.width();
     height_ = clip.height();
@@ -21,12 +40,12 @@ void CoverageRaster::Fill(const QPainterPath& path, const QTransform& toDevice, 
         return;
     }
     Begin(clip);
-    const QTransform toCells = toDevice * QTransform::fromTranslate(-clip.x(), -clip.y());
+    const Affine toCells(toDevice, clip);
     QPointF start;
     QPointF last;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p = toCells.map(QPointF(e.x, e.y));
+        const QPointF p = toCells(e);
         if (e.isMoveTo()) {
             if (i > 0) {
                 AddLine(last.x(), last.y(), start.x(), start.y());
@@ -49,11 +68,11 @@ void CoverageRaster::Hairline(const QPainterPath& path, const QTransform& toDevi
         return;
     }
     Begin(clip);
-    const QTransform toCells = toDevice * QTransform::fromTranslate(-clip.x(), -clip.y());
+    const Affine toCells(toDevice, clip);
     QPointF last;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p = toCells.map(QPointF(e.x, e.y));
+        const QPointF p = toCells(e);
         const QPointF d = p - last;
         const double length = std::hypot(d.x(), d.y());
         if (!e.isMoveTo() && length > 0) {
@@ -98,11 +117,6 @@ void CoverageRaster::Sweep(QImage& coverage, const QRect& clip, bool oddEven) {
         cell[width_] = 0;
         cell[width_ + 1] = 0;
     }
-}
-
-void CoverageRaster::Touch(int row, int first, int last) {
-    firstCol_[std::size_t(row)] = std::min(firstCol_[std::size_t(row)], first);
-    lastCol_[std::size_t(row)] = std::max(lastCol_[std::size_t(row)], last);
 }
 
 // Adds the edge from (x0, y0) to (x1, y1), in clip cells: each piece of it within one cell

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QTransform>
+#include <algorithm>
 #include <vector>
 
 // Anti-aliased coverage of a filled path of straight lines, as the exact share of each pixel
@@ -25,7 +26,10 @@ private:
     void Begin(const QRect& clip);
     void Sweep(QImage& coverage, const QRect& clip, bool oddEven);
     void AddLine(double x0, double y0, double x1, double y1);
-    void Touch(int row, int first, int last);
+    void Touch(int row, int first, int last) {
+        firstCol_[std::size_t(row)] = std::min(firstCol_[std::size_t(row)], first);
+        lastCol_[std::size_t(row)] = std::max(lastCol_[std::size_t(row)], last);
+    }
 
     int width_ = 0;   // of the clip, in cells
     int height_ = 0;  // of the clip, in rows
