@@ -117,8 +117,10 @@ bool TShockwaveFlash::RenderFrame() {
             ClearFrame();
             return true;
         }
-        picture.setDevicePixelRatio(ratio);
+        // Drawn in device pixels; the ratio is set afterwards so that the
+        // renderer's painter does not scale a second time.
         stage_->playback->Render(picture, RenderQuality::High);
+        picture.setDevicePixelRatio(ratio);
         stage_->drawn.Store(state, picture);
     }
     stage_->frame = picture;

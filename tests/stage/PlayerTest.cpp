@@ -85,6 +85,24 @@ TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
     }
 }
 
+// A blue stage with a red top-left quarter fills the widget's box at any
+// screen scale; CTest runs this once more with QT_SCALE_FACTOR=2.
+TEST_F(Player, FillsItsBoxAtAnyScale) {
+    const Bytes quarter =
+        Movie(kStage, {RectangleShape(1, kStage, 0x0000FFFF),
+                       RectangleShape(2, TestRect{0, 1000, 0, 1000}, 0xFF0000FF),
+                       PlaceObject2(1, 1), PlaceObject2(2, 2), ShowFrame(), End()});
+    stage_.resize(100, 100);
+    stage_.show();
+    stage_.SetMovie(Write("quarter.swf", quarter));
+    const QImage picture = stage_.grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    ASSERT_EQ(picture.size(), QSize(100, 100) * ratio);
+    EXPECT_EQ(picture.pixel(QPoint(25, 25) * ratio) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(picture.pixel(QPoint(75, 25) * ratio) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(picture.pixel(QPoint(75, 75) * ratio) & 0xFFFFFF, 0x0000FFu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
