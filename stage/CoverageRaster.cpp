@@ -107,7 +107,11 @@ void CoverageRaster::Sweep(QImage& coverage, const QRect& clip, bool oddEven) {
         for (int col = firstCol_[std::size_t(row)]; col <= last; ++col) {
             sum += cell[col];
             cell[col] = 0;
-            int level = int(std::abs(sum) * 256.0f);
+            float winding = std::abs(sum);
+            if (winding > 2) {  // only the whole windings beyond here, kept within int's range
+                winding = oddEven ? std::fmod(winding, 2.0f) : 1;
+            }
+            int level = int(winding * 256.0f);
             if (oddEven) {
                 level &= 511;
                 level = level > 256 ? 512 - level : level;
