@@ -33,6 +33,15 @@ QRgb Premultiplied(const SwfRgba& c) {
     return qPremultiply(qRgba(c.r, c.g, c.b, c.a));
 }
 
+// Premultiplied(Mix(from, to, t, false)), without the clamps its values never need: a mix of
+// two bytes lies within 0..255.
+QRgb MixPremultiplied(const SwfRgba& from, const SwfRgba& to, double t) {
+    const double s = 1 - t;
+    auto channel = [&](int a, int b) { return QRgb(int((a * s + b * t) * 257.0 + 0.5) >> 8); };
+    return qPremultiply(channel(from.a, to.a) << 24 | channel(from.r, to.r) << 16 |
+                        channel(from.g, to.g) << 8 | channel(from.b, to.b));
+}
+
 }  // namespace
 
 // The gradient's 256-entry colour ramp, laid down segment after segment in the file's order:
@@ -64,7 +73,8 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
         }
         while (from != to && int(next) < to) {
             const double t = std::clamp(double(int(next) + lead - from) / (to - from), 0.0, 1.0);
-            ramp[next++] = Premultiplied(Mix(previous, color, t, linearLight));
+            ramp[next++] = linearLight ? Premultiplied(Mix(previous, color, t, true))
+                                       : MixPremultiplied(previous, color, t);
         }
         previous = color;
     }
