@@ -86,21 +86,6 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
 
 const GradientRamp& GradientRampCache::Get(const SwfGradient& gradient,
                                            const ColorTransform& transform, bool leading) {
-    for (const Entry& entry : entries_) {
-        if (entry.leading == leading && entry.transform == transform) {
-            return entry.ramp;
-        }
-    }
-    Entry* entry = nullptr;
-    if (entries_.size() < kEntries) {
-        entries_.reserve(kEntries);  // so that no ramp handed out moves
-        entry = &entries_.emplace_back();
-    } else {
-        entry = &entries_[replace_];
-        replace_ = (replace_ + 1) % kEntries;
-    }
-    entry->leading = leading;
-    entry->transform = transform;
-    entry->ramp = MakeGradientRamp(gradient, transform, leading);
-    return entry->ramp;
+    return ramps_.Get({leading, transform},
+                      [&] { return MakeGradientRamp(gradient, transform, leading); });
 }

@@ -2,9 +2,11 @@
 
 #include <QRgb>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "stage/ColorTransform.h"
+#include "stage/RecentCache.h"
 #include "stage/SwfTypes.h"
 
 // A gradient's colours as 256 entries, one per ratio, premultiplied ARGB.
@@ -24,12 +26,5 @@ public:
                             bool leading);
 
 private:
-    struct Entry {
-        bool leading = false;
-        ColorTransform transform;
-        GradientRamp ramp{};
-    };
-    static constexpr std::size_t kEntries = 4;
-    std::vector<Entry> entries_;  // up to kEntries
-    std::size_t replace_ = 0;     // the entry a new ramp takes once all are in use
+    RecentCache<std::pair<bool, ColorTransform>, GradientRamp, 4> ramps_;
 };

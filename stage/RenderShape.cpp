@@ -42,28 +42,11 @@ QPainterPath Outline(const QPainterPath& path, const SwfLineStyle& style) {
     return outline;
 }
 
-}  // namespace
-
-const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPerTwip) {
+// The path with each curve replaced by lines within kTolerance pixels at
+// `finest` pixels per twip.
+QPainterPath Flatten(const QPainterPath& path, double finest) {
     constexpr double kTolerance = 0.1;  // pixels
-    const int bucket = int(std::floor(std::log2(std::max(pixelsPerTwip, 1e-9)) * 2));
-    for (const Entry& entry : entries_) {
-        if (entry.bucket == bucket) {
-            return entry.flat;
-        }
-    }
-    Entry* entry = nullptr;
-    if (entries_.size() < kEntries) {
-        entries_.reserve(kEntries);  // so that no path handed out moves
-        entry = &entries_.emplace_back();
-    } else {
-        entry = &entries_[replace_];
-        replace_ = (replace_ + 1) % kEntries;
-    }
-    const double finest = std::exp2((bucket + 1) / 2.0);  // pixels per twip at the bucket's top
-    entry->bucket = bucket;
-    QPainterPath& flat = entry->flat;
-    flat = QPainterPath();
+    QPainterPath flat;
     flat.setFillRule(path.fillRule());
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
@@ -92,6 +75,14 @@ const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPe
         }
     }
     return flat;
+}
+
+}  // namespace
+
+const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPerTwip) {
+    const int bucket = int(std::floor(std::log2(std::max(pixelsPerTwip, 1e-9)) * 2));
+    const double finest = std::exp2((bucket + 1) / 2.0);  // pixels per twip at the bucket's top
+    return flat_.Get(bucket, [&] { return Flatten(path, finest); });
 }
 
 RenderShape BuildRenderShape(const ConvertedShape& shape) {

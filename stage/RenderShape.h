@@ -8,6 +8,7 @@
 #include "stage/ColorTransform.h"
 #include "stage/CoverageRaster.h"
 #include "stage/GradientRamp.h"
+#include "stage/RecentCache.h"
 #include "stage/ShapeConverter.h"
 
 class QPainter;
@@ -22,13 +23,7 @@ public:
     const QPainterPath& Get(const QPainterPath& path, double pixelsPerTwip);
 
 private:
-    struct Entry {
-        int bucket = 0;
-        QPainterPath flat;
-    };
-    static constexpr std::size_t kEntries = 3;
-    std::vector<Entry> entries_;  // up to kEntries
-    std::size_t replace_ = 0;     // the entry a new scale takes once all are in use
+    RecentCache<int, QPainterPath, 3> flat_;  // by scale bucket
 };
 
 struct RenderFill {
