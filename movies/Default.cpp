@@ -4,14 +4,19 @@
 #include "movies/Movies.h"
 #include "movies/PetFigure.h"
 
+// The idle movie plays whenever the pet is not busy, for hours on end; its
+// slow motions read well at half the usual rate, which halves what it costs.
+constexpr double kIdleFrameRate = art::kFrameRate / 2;
+constexpr int kIdleFrames = 48;  // a four-second loop
+
 SwfWriter MakeDefaultMovie() {
     using namespace motion;
-    SwfWriter movie(art::kStageTwips, art::kStageTwips, art::kFrameRate, art::Color(232, 248, 242));
+    SwfWriter movie(art::kStageTwips, art::kStageTwips, kIdleFrameRate, art::Color(232, 248, 242));
     const uint16_t backdrop = movie.Define(art::Backdrop(
         art::Color(232, 248, 242), art::Color(206, 236, 228), art::Color(170, 214, 200, 150)));
     const PetFigure pet(movie);
 
-    art::Loop(movie.Root(), 96, [&](double phase) {
+    art::Loop(movie.Root(), kIdleFrames, [&](double phase) {
         Scene scene;
         scene[1] = art::Put(backdrop, Matrix());
         PetPose pose;

@@ -6,6 +6,9 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(kApplicationTitle);
     InstallFontSubstitutions();
+    // Everything, message boxes and tooltips included, uses the window font,
+    // so no second font family is loaded.
+    setFont(WindowFont());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
