@@ -8,7 +8,6 @@
 #include <exception>
 #include <string>
 
-#include "stage/FrameCache.h"
 #include "stage/MoviePlayback.h"
 #include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
@@ -39,16 +38,12 @@ SwfReadResult ReadMovieFile(const QString& path) {
 
 }  // namespace
 
-// Pictures of frames already drawn, enough for a few seconds of a small stage.
-constexpr std::size_t kFrameCacheBytes = 8u * 1024u * 1024u;
-
 struct TShockwaveFlash::Stage {
     std::unique_ptr<MoviePlayback> playback;
     bool animated = false;
     QTimer timer;
     QImage frame;       // the current frame at the widget's size
     std::string shown;  // the display-list state that frame shows
-    FrameCache drawn{kFrameCacheBytes};
 };
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
@@ -62,7 +57,6 @@ TShockwaveFlash::~TShockwaveFlash() = default;
 void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->timer.stop();
     stage_->playback.reset();
-    stage_->drawn.Clear();
     ClearFrame();
     try {
         const SwfReadResult read = ReadMovieFile(path);
@@ -110,19 +104,15 @@ bool TShockwaveFlash::RenderFrame() {
     if (state == stage_->shown && stage_->frame.size() == pixels) {
         return false;
     }
-    QImage picture = stage_->drawn.Find(state, pixels);
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
-        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull()) {
-            ClearFrame();
-            return true;
-        }
-        // Drawn in device pixels; the ratio is set afterwards so that the
-        // renderer's painter does not scale a second time.
-        stage_->playback->Render(picture, RenderQuality::High);
-        picture.setDevicePixelRatio(ratio);
-        stage_->drawn.Store(state, picture);
+        ClearFrame();
+        return true;
     }
+    // Drawn in device pixels; the ratio is set afterwards so that the
+    // renderer's painter does not scale a second time.
+    stage_->playback->Render(picture, RenderQuality::High);
+    picture.setDevicePixelRatio(ratio);
     stage_->frame = picture;
     stage_->shown = std::move(state);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -155,7 +145,6 @@ void TShockwaveFlash::paintEvent(QPaintEvent*) {
 void TShockwaveFlash::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     try {
-        stage_->drawn.Clear();
         RenderFrame();
     } catch (const std::exception&) {
         ClearFrame();

@@ -96,7 +96,7 @@ double ShareWhileRunning(int milliseconds) {
 }
 
 // The stage as the main window has it, shown and playing: through the first loop of the
-// movie (every frame drawn) and then for five seconds more (frames shown again).
+// movie and then for five seconds more.
 void PlayingShare(benchmark::State& state, QString path, int loopMilliseconds) {
     for (auto _ : state) {
         TShockwaveFlash stage;
