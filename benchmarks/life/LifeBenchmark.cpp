@@ -1,15 +1,13 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "save/SaveFile.h"
 #include "sim/ActionClock.h"
 #include "sim/LifeClock.h"
 #include "sim/NewPet.h"
+#include "tests/save/TempFolder.h"
 
 namespace {
 
@@ -56,25 +54,15 @@ void BM_WholeLife(benchmark::State& benchState) {
 BENCHMARK(BM_WholeLife)->Unit(benchmark::kMillisecond);
 
 // A saved pet with a hand-added section, in its own temporary folder.
-class TypicalFile {
-public:
+struct TypicalFile {
     TypicalFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pukh-bench-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
-        path = folder_ + "/file.ini";
-        std::ofstream(path) << "[param]\nnastr=64\nmed=88\neat=41\nfriend=97\nnight=72\n"
-                               "gig=55\ntual=63\n\n[voz]\ng=7\ng2=412\n\n[z]\nz=498\n\n"
-                               "[notes]\nname=Pukh\n";
+        TempFolder::Write(path,
+                          "[param]\nnastr=64\nmed=88\neat=41\nfriend=97\nnight=72\n"
+                          "gig=55\ntual=63\n\n[voz]\ng=7\ng2=412\n\n[z]\nz=498\n\n"
+                          "[notes]\nname=Pukh\n");
     }
-    ~TypicalFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string path;
-
-private:
-    std::string folder_;
+    TempFolder folder;
+    const std::string path = folder.File("file.ini");
 };
 
 void BM_LoadPet(benchmark::State& benchState) {
