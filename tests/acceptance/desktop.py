@@ -101,8 +101,12 @@ class Desktop:
         return process
 
     def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"], "openbox.log")
-        wait_for(lambda: self.x.selection_owner("WM_S0"), 10, "openbox")
+        # Openbox owns WM_S0 before it manages new windows; a window mapped in
+        # between may be left unmanaged and unmapped. The startup command runs
+        # once it is ready.
+        ready = os.path.join(self.workdir, "openbox.ready")
+        self.spawn(["openbox", "--sm-disable", "--startup", f"touch '{ready}'"], "openbox.log")
+        wait_for(lambda: os.path.exists(ready) and self.x.selection_owner("WM_S0"), 10, "openbox")
 
     def start_tray(self):
         self.trayer = self.spawn(

@@ -102,9 +102,23 @@ class Pet:
         self.process = desktop.spawn([os.path.join(folder, "pukhlyonysh")], "pet.log", cwd="/")
         try:
             self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 20, "the main window")
+        except TimeoutError as missing:
+            report = self.start_report()
+            self.stop()
+            raise TimeoutError(f"{missing}; {report}") from None
         except BaseException:
             self.stop()
             raise
+
+    def start_report(self):
+        """What a start that showed no window left behind, for the failure message."""
+        code = self.process.poll()
+        if code is not None:
+            return f"the program ended with code {code}"
+        states = [(w, self.tools.info(w)) for w in self.windows(visible=False)]
+        return "its windows: " + (", ".join(
+            f"{w:#x} {i['width']}x{i['height']} {'mapped' if i['mapped'] else 'unmapped'}"
+            for w, i in states if i) or "none")
 
     @property
     def main(self):
