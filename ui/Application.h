@@ -10,5 +10,10 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
+    // Settings Qt reads while the application object is made, so called before
+    // it. They keep the pet light while it plays; a user's own setting of
+    // either variable wins.
+    static void PreferLightPlatform();
+
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -5,6 +5,7 @@
 #include "ui/art/Pictures.h"
 
 int main(int argc, char** argv) {
+    TApplication::PreferLightPlatform();
     TApplication application(argc, argv);
     application.setWindowIcon(ApplicationIcon());
     // The program ends when the main window closes, not when an error box or
