@@ -22,14 +22,15 @@ Shape Laptop() {
                         FillStyle::Linear({0, 0}, {0, 150},
                                           {{0, Color(206, 214, 228)}, {255, Color(160, 170, 190)}}),
                         {16, Color(96, 104, 126)});
+    Path keys;  // apart from each other, so one fill draws them all
     for (int row = 0; row < 3; ++row) {
         const double y = 25 + row * 38, inset = 360 + row * 22;
         for (int key = 0; key < 9; ++key) {
             const double x = -inset + 20 + key * (2 * inset - 40) / 9.0;
-            shape.Fill(Path().RoundedRectangle(x, y, (2 * inset - 40) / 9.0 - 12, 26, 6),
-                       FillStyle::Solid(Color(120, 128, 150)));
+            keys.RoundedRectangle(x, y, (2 * inset - 40) / 9.0 - 12, 26, 6);
         }
     }
+    shape.Fill(keys, FillStyle::Solid(Color(120, 128, 150)));
     shape.FillAndStroke(Path().RoundedRectangle(-330, -kScreenH - 60, 660, kScreenH + 60, 30),
                         FillStyle::Linear({0, -kScreenH - 60}, {0, 0},
                                           {{0, Color(90, 96, 120)}, {255, Color(60, 64, 84)}}),
@@ -54,11 +55,12 @@ Shape Sky() {
 }
 
 Shape Stripes() {
-    Shape shape;  // ground markings, one every 140 twips, twice the screen wide
+    Path stripes;  // ground markings, one every 140 twips, twice the screen wide
     for (int i = 0; i < 9; ++i) {
-        shape.Fill(Path().Rectangle(i * 140, kGroundY + 30, 70, 22),
-                   FillStyle::Solid(Color(40, 140, 60)));
+        stripes.Rectangle(i * 140, kGroundY + 30, 70, 22);
     }
+    Shape shape;
+    shape.Fill(stripes, FillStyle::Solid(Color(40, 140, 60)));
     return shape;
 }
 
@@ -80,12 +82,12 @@ Shape Coin() {
 
 Shape ScreenGlints() {
     // The lit screen mirrored in both eyes, in the face's frame.
-    Shape shape;
+    Path glints;
     for (double side : {-1.0, 1.0}) {
-        shape.Fill(
-            Path().RoundedRectangle(side * PetFigure::kEyeX - 70, PetFigure::kEyeY + 30, 56, 40, 8),
-            FillStyle::Solid(Color(120, 224, 255)));
+        glints.RoundedRectangle(side * PetFigure::kEyeX - 70, PetFigure::kEyeY + 30, 56, 40, 8);
     }
+    Shape shape;
+    shape.Fill(glints, FillStyle::Solid(Color(120, 224, 255)));
     return shape;
 }
 

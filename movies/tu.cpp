@@ -43,9 +43,11 @@ Shape ShowerHead() {
             {-200, 0}, {200, 0},
             {{0, Color(170, 180, 196)}, {110, Color(245, 248, 255)}, {255, Color(150, 160, 180)}}),
         {14, Color(110, 120, 140)});
+    Path holes;  // apart from each other, so one fill draws them all
     for (int i = -3; i <= 3; ++i) {
-        shape.Fill(Path().Circle(i * 50, -18, 10), FillStyle::Solid(Color(110, 120, 140)));
+        holes.Circle(i * 50, -18, 10);
     }
+    shape.Fill(holes, FillStyle::Solid(Color(110, 120, 140)));
     return shape;
 }
 
