@@ -12,16 +12,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 void TApplication::PreferLightPlatform() {
+    const auto preferUnlessSet = [](const char* name) {
+        if (!qEnvironmentVariableIsSet(name)) {
+            qputenv(name, "1");
+        }
+    };
     // The stage sends a 100 x 100 picture a dozen times a second. Through the
     // X connection that costs less than through shared memory, whose
     // completion event wakes the program a second time for every frame.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    }
+    preferUnlessSet("QT_XCB_NO_MITSHM");
     // Qt's own event loop wakes for less than GLib's, and nothing here needs GLib's.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
-        qputenv("QT_NO_GLIB", "1");
-    }
+    preferUnlessSet("QT_NO_GLIB");
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
