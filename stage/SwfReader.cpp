@@ -2,9 +2,7 @@
 
 #include <zlib.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "stage/MovieFile.h"
 #include "stage/SwfBitReader.h"
 #include "stage/SwfLimits.h"
 #include "stage/SwfStructures.h"
@@ -94,23 +92,9 @@ SwfReadResult ReadSwf(const std::vector<std::uint8_t>& bytes) {
 }
 
 SwfReadResult ReadSwfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return Failure("cannot open " + path, 0);
+    const MovieFileBytes file = ReadMovieFile(path, kSwfMaxUncompressedLength);
+    if (!file.Ok()) {
+        return Failure(file.error, 0);
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length < 0) {
-        return Failure("cannot read " + path, 0);
-    }
-    if (static_cast<std::uint64_t>(length) > kSwfMaxUncompressedLength) {
-        return Failure("file exceeds 64 MiB", 0);
-    }
-    file.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (!file) {
-        return Failure("cannot read " + path, 0);
-    }
-    return ReadSwf(bytes);
+    return ReadSwf(file.bytes);
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "stage/MoviePlayback.h"
-#include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
 
 namespace {
@@ -25,15 +24,8 @@ bool IsAnimated(const SwfMovie& movie) {
            });
 }
 
-// Reads through QFile, which finds the file whatever the characters of its path.
-SwfReadResult ReadMovieFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kSwfMaxUncompressedLength)) {
-        return SwfReadResult{nullptr, SwfError{"cannot read the file", 0}};
-    }
-    const QByteArray bytes = file.readAll();
-    return ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                   std::size_t(bytes.size()));
+SwfReadResult ReadMovie(const QString& path) {
+    return ReadSwfFile(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->playback.reset();
     ClearFrame();
     try {
-        const SwfReadResult read = ReadMovieFile(path);
+        const SwfReadResult read = ReadMovie(path);
         if (read.Ok()) {
             stage_->playback = std::make_unique<MoviePlayback>(read.movie);
             stage_->animated = IsAnimated(*read.movie);

@@ -1,5 +1,8 @@
 #include "stage/Timeline.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "stage/SwfLimits.h"
 
 TimelineInstance::TimelineInstance(const SwfMovie& movie, const SwfTimeline& timeline,
@@ -42,19 +45,20 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
 }
 
 // Back at frame 1: objects that frame 1 places again with the same character stay (sprites keep
-// playing), everything else goes; frame 1 then sets their properties afresh.
+// playing), everything else goes; frame 1 then sets their properties afresh. Frame 1's places
+// are sorted once per rewind, so the cost grows with the list and frame 1, not their product.
 void TimelineInstance::Rewind() {
-    const SwfFrame& first = timeline_.frames.front();
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        bool placedAgain = false;
-        for (const SwfControl& control : first.controls) {
-            if (control.kind == SwfControl::Kind::Place && control.place.hasCharacter &&
-                control.place.depth == it->first &&
-                control.place.characterId == it->second.characterId) {
-                placedAgain = true;
-            }
+    std::vector<std::uint32_t> placedAgain;
+    for (const SwfControl& control : timeline_.frames.front().controls) {
+        if (control.kind == SwfControl::Kind::Place && control.place.hasCharacter) {
+            placedAgain.push_back(std::uint32_t(control.place.depth) << 16 |
+                                  control.place.characterId);
         }
-        if (placedAgain) {
+    }
+    std::sort(placedAgain.begin(), placedAgain.end());
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        const std::uint32_t key = std::uint32_t(it->first) << 16 | it->second.characterId;
+        if (std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
             ++it;
         } else {
             it = objects_.erase(it);

@@ -81,6 +81,27 @@ TEST(Timeline, TheDisplayListOfAWholeTreeIsCapped) {
     EXPECT_EQ(budget.liveObjects, 0u);
 }
 
+// Back at frame 1, an object stays only where frame 1 places the same character again: a sprite
+// there keeps playing, a different character or an object frame 1 never placed goes.
+TEST(Timeline, RewindingKeepsOnlyWhatFrameOnePlacesAgain) {
+    const auto movie =
+        Read(Movie(kStage, {RectangleShape(1, {0, 10, 0, 10}, 0xFF0000FF),
+                            RectangleShape(2, {0, 10, 0, 10}, 0x00FF00FF),
+                            DefineSprite(5, {ShowFrame(), ShowFrame(), ShowFrame()}),
+                            PlaceObject2(1, 5), PlaceObject2(2, 1), ShowFrame(), RemoveObject2(2),
+                            PlaceObject2(2, 2), PlaceObject2(3, 1), ShowFrame(), End()}));
+    DisplayBudget budget;
+    TimelineInstance root(*movie, movie->timeline, budget, 0);
+    const TimelineInstance* sprite = root.Objects().at(1).sprite.get();
+    root.Advance();
+    EXPECT_EQ(Depths(root), (std::vector<std::uint16_t>{1, 2, 3}));
+    root.Advance();
+    EXPECT_EQ(Depths(root), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(root.Objects().at(1).sprite.get(), sprite);
+    EXPECT_EQ(root.Objects().at(2).characterId, 1);
+    EXPECT_EQ(budget.liveObjects, 2u);
+}
+
 QRgb PixelAt(const Bytes& file, QSize size, QPoint at, RenderQuality quality) {
     MoviePlayback playback(Read(file));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

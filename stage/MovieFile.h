@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads a whole movie file without ever blocking or reading without bound: only a regular file
+// is read (a device, FIFO or socket is refused before a byte is read, and opening one does not
+// wait for a writer), and never more than limit + 1 bytes, so a file that grows while it is read
+// is refused too.
+struct MovieFileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // empty when the bytes are the whole file
+
+    bool Ok() const { return error.empty(); }
+};
+
+MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit);
