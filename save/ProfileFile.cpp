@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A carriage return counts as a blank, so a line reads the same whether or
 // not a line feed follows it.
@@ -60,6 +61,10 @@ std::string_view Value(std::string_view line) {
 }  // namespace
 
 ProfileFile::ProfileFile(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) {
+        byteOrderMark_ = kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
         if (newline == std::string_view::npos) {
@@ -157,7 +162,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
 }
 
 std::string ProfileFile::Text() const {
-    std::string text;
+    std::string text = byteOrderMark_;
     for (const Line& line : lines_) {
         text += line.text;
         text += line.ending;

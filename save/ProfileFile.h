@@ -11,7 +11,8 @@
 // its surrounding blanks (spaces, tabs, carriage returns) and one pair of enclosing quotes and is
 // cut to 2047 characters. Writing changes only the one line it must; every other line keeps its
 // bytes and its line end, and new lines use the file's own line end
-// ("\n" for a file that has none yet).
+// ("\n" for a file that has none yet). A UTF-8 byte-order mark at the start,
+// as some editors write it, belongs to no line and is written back in front.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string_view text);
@@ -40,4 +41,5 @@ private:
 
     std::vector<Line> lines_;
     std::string newline_ = "\n";
+    std::string byteOrderMark_;  // the mark, or empty
 };

@@ -35,6 +35,10 @@ TEST(ProfileFile, ReadsValuesAsTheProfileReaderReturnsThem) {
         {"line without equals sign", "[param]\nnastr 5\n", std::nullopt},
         {"cut at 2047", "[param]\nnastr=" + std::string(3000, '7') + "\n", std::string(2047, '7')},
         {"empty file", "", std::nullopt},
+        {"byte-order mark before the header", "\xEF\xBB\xBF[param]\nnastr=5\n", "5"},
+        {"a mark later on is part of its line", "[x]\n\xEF\xBB\xBF[param]\nnastr=5\n",
+         std::nullopt},
+        {"half a mark is part of the line", "\xEF\xBB[param]\nnastr=5\n", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProfileFile(c.text).ReadString("param", "nastr"), c.value) << c.name;
@@ -65,6 +69,10 @@ TEST(ProfileFile, WritesOnlyTheLinesItMust) {
          "[x]\n[param\r\nnastr=1\n"},
         {"writes into the first of two sections", "[param]\n[param]\nnastr=5\n", "param", "nastr",
          "[param]\nnastr=1\n[param]\nnastr=5\n"},
+        {"keeps the byte-order mark in front", "\xEF\xBB\xBF[param]\r\nnastr=5\r\n", "param",
+         "nastr", "\xEF\xBB\xBF[param]\r\nnastr=1\r\n"},
+        {"a file of only the mark", "\xEF\xBB\xBF", "param", "nastr",
+         "\xEF\xBB\xBF[param]\nnastr=1\n"},
     };
     for (const Case& c : cases) {
         ProfileFile profile(c.before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -149,6 +150,123 @@ TEST_F(SaveFileTest, WindowsFileLoadsAndKeepsItsLineEndsAndForeignContent) {
               "g=8\r\n"
               "g2=9\r\n");
     EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(SaveFileTest, ByteOrderMarkIsNoPartOfTheFirstSectionAndIsKept) {
+    TempFolder::Write(ini, "\xEF\xBB\xBF[param]\r\nnastr=5\r\n[mine]\r\nkeep=this\r\n");
+    EXPECT_EQ(Load(), (Saved{5, 90, 30, 90, 100, 100, 15, 0, 0, 150}));
+
+    SavePet(PetWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ini);
+    EXPECT_EQ(TempFolder::Read(ini),
+              "\xEF\xBB\xBF[param]\r\nnastr=1\r\nmed=2\r\neat=3\r\nfriend=4\r\nnight=5\r\n"
+              "gig=6\r\ntual=7\r\n[mine]\r\nkeep=this\r\n"
+              "\r\n[voz]\r\ng=8\r\ng2=9\r\n"
+              "\r\n[z]\r\nz=10\r\n");
+}
+
+TEST_F(SaveFileTest, SaveGoesThroughSymbolicLinksToTheFileTheyName) {
+    struct Case {
+        const char* name;
+        std::string link;    // what file.ini points at
+        std::string target;  // in data/, the file that must receive the save
+        std::string before;  // its content, or "" when it is not there yet
+    };
+    const std::string data = folder.File("data");
+    const Case cases[] = {
+        {"relative link", "data/pet.ini", "pet.ini", "[mine]\nkeep=this\n"},
+        {"absolute link", data + "/pet.ini", "pet.ini", "[mine]\nkeep=this\n"},
+        {"link to a link", "data/second.ini", "pet.ini", "[mine]\nkeep=this\n"},
+        {"link to a file not there yet", "data/new.ini", "new.ini", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data);
+        std::filesystem::remove(ini);
+        std::filesystem::create_directory(data);
+        std::filesystem::create_symlink("pet.ini", data + "/second.ini");
+        const std::string target = data + "/" + c.target;
+        if (!c.before.empty()) {
+            TempFolder::Write(target, c.before);
+            chmod(target.c_str(), 0640);
+        }
+        std::filesystem::create_symlink(c.link, ini);
+
+        SavePet(PetWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ini);
+        EXPECT_EQ(std::filesystem::read_symlink(ini), c.link);
+        const std::string saved = c.before.empty() ? "" : c.before + "\n";
+        EXPECT_EQ(TempFolder::Read(target).rfind(saved + "[param]\nnastr=1\n", 0), 0u);
+        EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        if (!c.before.empty()) {
+            EXPECT_EQ(info.st_mode & 07777, 0640u);
+        }
+        EXPECT_EQ(folder.Listing(), "data file.ini ");
+        EXPECT_EQ(folder.Listing("data"),
+                  c.target == "pet.ini" ? "pet.ini second.ini " : "new.ini second.ini ");
+    }
+}
+
+TEST_F(SaveFileTest, LinkThatLoopsCannotBeSavedThroughAndStays) {
+    std::filesystem::create_symlink("file.ini", ini);
+    EXPECT_EQ(SaveError(PetWith(kDefaults), ini), "Unable to write to " + ini);
+    EXPECT_EQ(std::filesystem::read_symlink(ini), "file.ini");
+    EXPECT_EQ(folder.Listing(), "file.ini ");
+}
+
+// The id of a process that has ended and been reaped.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(SaveFileTest, SaveRemovesTemporaryFilesLeftByKilledSaves) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"file.ini.tmp" + ended + "-0", true},
+        {"file.ini.tmp" + ended + "-17", true},
+        {"file.ini.tmp" + running + "-3", false},  // a save still running
+        {"file.ini.tmp1-0", false},                // init runs for ever
+        {"file.ini.tmp" + ended + "-", false},
+        {"file.ini.tmp" + ended + "-0.bak", false},
+        {"file.ini.tmp-" + ended + "-0", false},
+        {"file.ini.tmp" + ended, false},
+        {"FILE.INI.tmp" + ended + "-0", false},
+        {"other.ini.tmp" + ended + "-0", false},
+        {"file.ini.tmp99999999999999-0", false},
+    };
+    for (const Case& c : cases) {
+        TempFolder::Write(folder.File(c.name), "[param]\nnastr=1\n");
+    }
+    const std::string folderLeftover = folder.File("file.ini.tmp" + ended + "-5");
+    std::filesystem::create_directory(folderLeftover);
+
+    SavePet(PetWith(kDefaults), ini);
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder.File(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folderLeftover));
+    EXPECT_EQ(Load(), kDefaults);
+}
+
+TEST_F(SaveFileTest, SaveThroughALinkRemovesLeftoversBesideTheTarget) {
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string data = folder.File("data");
+    std::filesystem::create_directory(data);
+    std::filesystem::create_symlink("data/pet.ini", ini);
+    TempFolder::Write(data + "/pet.ini.tmp" + ended + "-0", "x");
+    SavePet(PetWith(kDefaults), ini);
+    EXPECT_FALSE(std::filesystem::exists(data + "/pet.ini.tmp" + ended + "-0"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/pet.ini"));
 }
 
 TEST_F(SaveFileTest, SaveKeepsTheFilesPermissionBits) {

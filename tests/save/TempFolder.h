@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with everything
@@ -32,11 +33,15 @@ public:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    // Names of everything in the folder.
-    std::string Listing() const {
+    // Names of everything in the folder, or in one of its folders, sorted.
+    std::string Listing(const std::string& inner = ".") const {
+        std::set<std::string> sorted;
+        for (const auto& entry : std::filesystem::directory_iterator(File(inner))) {
+            sorted.insert(entry.path().filename().string());
+        }
         std::string names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names += entry.path().filename().string() + " ";
+        for (const std::string& name : sorted) {
+            names += name + " ";
         }
         return names;
     }
