@@ -5,6 +5,7 @@
 #include "stage/MovieFile.h"
 #include "stage/SwfBitReader.h"
 #include "stage/SwfLimits.h"
+#include "stage/SwfLzma.h"
 #include "stage/SwfStructures.h"
 #include "stage/SwfTags.h"
 
@@ -60,10 +61,10 @@ SwfReadResult ReadSwf(const std::uint8_t* data, std::size_t size) {
     if (size < kHeaderLength) {
         return Failure("not a SWF file", 0);
     }
-    const bool compressed = data[0] == 'C';
+    const bool lzma = data[0] == 'Z';
+    const bool compressed = data[0] == 'C' || lzma;
     if ((data[0] != 'F' && !compressed) || data[1] != 'W' || data[2] != 'S') {
-        return Failure(data[0] == 'Z' ? "LZMA-compressed SWF is not supported" : "not a SWF file",
-                       0);
+        return Failure("not a SWF file", 0);
     }
     SwfMovie movie;
     movie.version = data[3];
@@ -81,6 +82,13 @@ SwfReadResult ReadSwf(const std::uint8_t* data, std::size_t size) {
         return Failure("bad file length", 4);
     }
     std::vector<std::uint8_t> body;
+    if (lzma) {
+        if (!InflateLzma(data + kHeaderLength, size - kHeaderLength, fileLength - kHeaderLength,
+                         body)) {
+            return Failure("bad LZMA data", kHeaderLength);
+        }
+        return ReadBody(body.data(), body.size(), std::move(movie));
+    }
     if (!Inflate(data + kHeaderLength, size - kHeaderLength, fileLength - kHeaderLength, body)) {
         return Failure("bad zlib data", kHeaderLength);
     }

@@ -126,7 +126,7 @@ SwfPlace ReadPlaceObject3(SwfBitReader& in) {
     SwfPlace place;
     const std::uint8_t flags = in.U8();
     const std::uint8_t flags2 = in.U8();
-    const bool hasClassName = (flags2 & 0x08) != 0 || ((flags2 & 0x10) != 0 && (flags & 0x02) != 0);
+    const bool hasClassName = (flags2 & 0x08) != 0;
     ReadPlaceFields(in, place, flags, hasClassName);
     return place;
 }
@@ -154,6 +154,7 @@ SwfSprite ReadDefineSprite(SwfBitReader& in, SwfBudget& budget) {
 
 void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeline& timeline) {
     SwfFrame frame;
+    bool backgroundSet = false;  // the first SetBackgroundColor holds; later ones are ignored
     while (!in.Failed() && !in.AtEnd()) {
         const std::uint16_t header = in.U16();
         const std::uint16_t code = header >> 6;
@@ -219,7 +220,10 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeli
                     break;
                 }
                 case kSetBackgroundColor:
-                    movie->background = ReadRgb(body);
+                    if (!backgroundSet) {
+                        movie->background = ReadRgb(body);
+                        backgroundSet = true;
+                    }
                     break;
                 case kFileAttributes:
                     body.U32();

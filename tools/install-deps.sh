@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(
-    g++ cmake ninja-build pkg-config zlib1g-dev
+    g++ cmake ninja-build pkg-config zlib1g-dev liblzma-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation2 fonts-dejavu-core
 )

@@ -34,7 +34,6 @@ const std::set<std::string> kBelow99 = {
     "gradient-transform/output",
     "morph-invalid-clip-depth/output",
     "strokes-scale/output",
-    "swfmill-background/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
 // ramps a level or two off, and Flash's 4x4-sampled anti-aliasing against Qt's exact
@@ -60,7 +59,6 @@ const std::set<std::string> kOwnChecksNotMet = {
     "gradient-transform/output",
     "morph-invalid-clip-depth/output",
     "strokes-scale/output",
-    "swfmill-background/output",
     "acid-gradient/output",
     "acid-scale/output",
     "gradients-focal_radial/output",

@@ -1,5 +1,6 @@
 #include "tests/stage/SwfBytes.h"
 
+#include <lzma.h>
 #include <zlib.h>
 
 void BitWriter::Ub(std::uint32_t value, int bits) {
@@ -86,6 +87,38 @@ Bytes Compressed(const Bytes& movie) {
     packed.resize(size);
     BitWriter out;
     out.Append({'C', movie[1], movie[2], movie[3], movie[4], movie[5], movie[6], movie[7]});
+    out.Append(packed);
+    return out.Data();
+}
+
+Bytes LzmaCompressed(const Bytes& movie) {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 1 << 16;
+    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) {
+        return {};
+    }
+    Bytes packed(movie.size() * 2 + 64);
+    stream.next_in = movie.data() + 8;
+    stream.avail_in = movie.size() - 8;
+    stream.next_out = packed.data();
+    stream.avail_out = packed.size();
+    while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
+    }
+    packed.resize(stream.total_out);
+    lzma_end(&stream);
+    std::uint32_t propertiesSize = 0;
+    Bytes properties(5);
+    if (lzma_properties_size(&propertiesSize, &filters[0]) != LZMA_OK || propertiesSize != 5 ||
+        lzma_properties_encode(&filters[0], properties.data()) != LZMA_OK) {
+        return {};
+    }
+    BitWriter out;
+    out.Append({'Z', movie[1], movie[2], movie[3], movie[4], movie[5], movie[6], movie[7]});
+    out.U32(static_cast<std::uint32_t>(packed.size()));
+    out.Append(properties);
     out.Append(packed);
     return out.Data();
 }

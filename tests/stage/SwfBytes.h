@@ -33,6 +33,8 @@ Bytes Tag(std::uint16_t code, const Bytes& body);
 // An uncompressed movie: header with the stage, 24 fps, then the tags.
 Bytes Movie(const TestRect& stage, const std::vector<Bytes>& tags, std::uint8_t version = 10);
 Bytes Compressed(const Bytes& uncompressedMovie);
+// ZWS: compressed length, five LZMA properties bytes, raw LZMA stream.
+Bytes LzmaCompressed(const Bytes& uncompressedMovie);
 
 // DefineShape3 of one rectangle filled with a solid colour (fill 1 on the right of its edges).
 Bytes RectangleShape(std::uint16_t id, const TestRect& rect, std::uint32_t rgba);

@@ -6,6 +6,7 @@
 #include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
 #include "stage/SwfStructures.h"
+#include "stage/SwfTags.h"
 #include "tests/stage/SwfBytes.h"
 
 namespace {
@@ -124,11 +125,12 @@ Bytes RedSquareMovie() {
 }
 
 TEST(SwfReader, ReadsHeaderTagsAndFramesOfPlainAndCompressedFiles) {
-    for (const Bytes& file : {RedSquareMovie(), Compressed(RedSquareMovie())}) {
+    for (const Bytes& file :
+         {RedSquareMovie(), Compressed(RedSquareMovie()), LzmaCompressed(RedSquareMovie())}) {
         const SwfReadResult read = ReadSwf(file);
         ASSERT_TRUE(read.Ok()) << read.error.message;
         const SwfMovie& movie = *read.movie;
-        EXPECT_EQ(movie.compressed, file[0] == 'C');
+        EXPECT_EQ(movie.compressed, file[0] != 'F');
         EXPECT_EQ(movie.version, 10);
         EXPECT_EQ(movie.stage.xMax, 2000);
         EXPECT_DOUBLE_EQ(movie.frameRate, 24.0);
@@ -147,8 +149,14 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
     Bytes huge = RedSquareMovie();
     huge[7] = 0x05;  // file length of 80 MiB and more
     Bytes badShape = Movie({0, 100, 0, 100}, {Tag(2, {1, 0, 0x08, 0x00, 0x01, 0x99})});
-    Bytes lzma = RedSquareMovie();
-    lzma[0] = 'Z';
+    Bytes notLzma = RedSquareMovie();
+    notLzma[0] = 'Z';
+    Bytes lzmaTooLong = LzmaCompressed(RedSquareMovie());
+    lzmaTooLong[7] = 0x05;
+    Bytes lzmaBadProperties = LzmaCompressed(RedSquareMovie());
+    lzmaBadProperties[12] = 0xFF;  // lc/lp/pb beyond their range
+    Bytes lzmaCut = LzmaCompressed(RedSquareMovie());
+    lzmaCut.resize(17);
     Bytes badZlib = Compressed(RedSquareMovie());
     badZlib[9] ^= 0xFF;
     const struct {
@@ -160,7 +168,10 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
         {"truncated", truncated},
         {"over 64 MiB", huge},
         {"bad fill style", badShape},
-        {"LZMA", lzma},
+        {"FWS body under a ZWS signature", notLzma},
+        {"LZMA over 64 MiB", lzmaTooLong},
+        {"bad LZMA properties", lzmaBadProperties},
+        {"LZMA without data", lzmaCut},
         {"bad zlib", badZlib},
     };
     for (const auto& c : cases) {
@@ -168,6 +179,58 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
         EXPECT_FALSE(read.Ok()) << c.name;
         EXPECT_FALSE(read.error.message.empty()) << c.name;
     }
+}
+
+// Flash places a bitmap with HasImage and HasCharacter and no class name; a class name is
+// there only when HasClassName says so.
+TEST(SwfTags, PlaceObject3ReadsTheClassNameOnlyWhenFlagged) {
+    const struct {
+        const char* name;
+        std::uint8_t flags2;
+        bool withClassName;
+    } cases[] = {
+        {"character only", 0x00, false},
+        {"image and character", 0x10, false},
+        {"class name", 0x08, true},
+        {"image and class name", 0x18, true},
+    };
+    for (const auto& c : cases) {
+        BitWriter out;
+        out.U8(0x02 | 0x10);  // character, ratio
+        out.U8(c.flags2);
+        out.U16(7);
+        if (c.withClassName) {
+            out.Append({'P', 'i', 'c', 0});
+        }
+        out.U16(42);
+        out.U16(300);
+        SwfBitReader in = Over(out.Data());
+        const SwfPlace place = ReadPlaceObject3(in);
+        EXPECT_FALSE(in.Failed()) << c.name;
+        EXPECT_EQ(place.depth, 7) << c.name;
+        EXPECT_EQ(place.characterId, 42) << c.name;
+        EXPECT_EQ(place.ratio, 300) << c.name;
+    }
+}
+
+TEST(SwfReader, TheFirstBackgroundColourHolds) {
+    const SwfReadResult read =
+        ReadSwf(Movie({0, 100, 0, 100}, {SetBackgroundColor(244, 0, 0), ShowFrame(),
+                                         SetBackgroundColor(0, 255, 0), ShowFrame()}));
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    EXPECT_EQ(read.movie->background.r, 244);
+    EXPECT_EQ(read.movie->background.g, 0);
+}
+
+// A dictionary of 4 GiB declared in the properties must not be allocated for a small movie.
+TEST(SwfReader, LzmaDictionaryIsBoundedByTheOutput) {
+    Bytes file = LzmaCompressed(RedSquareMovie());
+    for (int i = 13; i < 17; ++i) {
+        file[i] = 0xFF;
+    }
+    const SwfReadResult read = ReadSwf(file);
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    EXPECT_EQ(read.movie->shapes.size(), 1u);
 }
 
 TEST(SwfReader, CapsTheShapeRecordsOfOneFile) {
