@@ -1,6 +1,6 @@
 #include "movies/Art.h"
 
-namespace art {
+namespace movies::art {
 
 Matrix At(double x, double y, double angle, double sx, double sy) {
     return Matrix::Translate(x, y) * Matrix::Rotate(angle) * Matrix::Scale(sx, sy == 0 ? sx : sy);
@@ -11,7 +11,7 @@ Placement Put(uint16_t character, const Matrix& matrix, const ColorTransform& co
 }
 
 ColorTransform Tint(double r, double g, double b, double a, double addR, double addG, double addB) {
-    return {r, g, b, a, addR, addG, addB, 0};
+    return {{r, g, b, a}, {addR, addG, addB, 0}};
 }
 
 Shape Backdrop(Rgba top, Rgba bottom, Rgba floor) {
@@ -27,4 +27,4 @@ Shape Backdrop(Rgba top, Rgba bottom, Rgba floor) {
     return shape;
 }
 
-}  // namespace art
+}  // namespace movies::art

@@ -5,7 +5,7 @@
 
 // What all eleven movies share: the stage, the frame rate and small helpers
 // for colours, placements and loops.
-namespace art {
+namespace movies::art {
 
 constexpr int kStageTwips = 2000;  // 100 x 100 pixels
 constexpr double kFrameRate = 24;
@@ -42,4 +42,4 @@ void Loop(Timeline& timeline, int frames, SceneFunction scene) {
     }
 }
 
-}  // namespace art
+}  // namespace movies::art

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace movies {
+
 void BitWriter::WriteUB(int bits, uint32_t value) {
     for (int bit = bits - 1; bit >= 0; --bit) {
         if (freeBits_ == 0) {
@@ -85,3 +87,5 @@ int SignedBits(int32_t value) {
 int32_t ToFixed16(double value) {
     return static_cast<int32_t>(std::lround(value * 65536.0));
 }
+
+}  // namespace movies

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace movies {
+
 // Little-endian bytes and most-significant-first bit fields, as SWF packs them.
 // Bit fields fill a byte from its top bit; Align() pads the open byte with
 // zeros, and every byte-sized write aligns first.
@@ -35,3 +37,5 @@ int UnsignedBits(uint32_t value);
 int SignedBits(int32_t value);
 // The 16.16 fixed-point form of value, rounded to the nearest step.
 int32_t ToFixed16(double value);
+
+}  // namespace movies

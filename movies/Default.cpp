@@ -4,6 +4,8 @@
 #include "movies/Movies.h"
 #include "movies/PetFigure.h"
 
+namespace movies {
+
 // The idle movie plays whenever the pet is not busy, for hours on end; its
 // slow motions read well at half the usual rate, which halves what it costs.
 constexpr double kIdleFrameRate = art::kFrameRate / 2;
@@ -33,3 +35,5 @@ SwfWriter MakeDefaultMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

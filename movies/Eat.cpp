@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -143,3 +145,5 @@ SwfWriter MakeEatMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -138,3 +140,5 @@ SwfWriter MakeEndMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

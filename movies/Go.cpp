@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -90,3 +92,5 @@ SwfWriter MakeGoMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -8,7 +8,7 @@
 
 // Easing and timing helpers for loops. A loop's phase runs from 0 to 1; every
 // function of the phase used for a movie must take the same value at 0 and 1.
-namespace motion {
+namespace movies::motion {
 
 constexpr double kTau = 2 * std::numbers::pi;
 
@@ -67,4 +67,4 @@ inline double Track(double phase, std::initializer_list<std::pair<double, double
     return before->second;
 }
 
-}  // namespace motion
+}  // namespace movies::motion

@@ -5,6 +5,8 @@
 
 #include "movies/SwfWriter.h"
 
+namespace movies {
+
 // The eleven movies of the pet, each made by its own source file.
 SwfWriter MakeDefaultMovie();
 SwfWriter MakeEatMovie();
@@ -36,3 +38,5 @@ inline constexpr std::array<MovieRecipe, 11> kMovies = {{
     {"End", MakeEndMovie},
     {"Go", MakeGoMovie},
 }};
+
+}  // namespace movies

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace movies {
+
 Path& Path::MoveTo(double x, double y) {
     subpaths_.push_back({{x, y}, {}});
     return *this;
@@ -70,3 +72,5 @@ Path& Path::Polygon(const std::vector<Point>& corners) {
     LineTo(corners.front().x, corners.front().y);
     return *this;
 }
+
+}  // namespace movies

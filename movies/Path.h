@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace movies {
+
 // A drawing path in twips: subpaths of straight and quadratic segments.
 // Every subpath is closed when it is filled.
 struct Point {
@@ -37,3 +39,5 @@ public:
 private:
     std::vector<Subpath> subpaths_;
 };
+
+}  // namespace movies

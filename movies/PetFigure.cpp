@@ -2,6 +2,8 @@
 
 #include "movies/Art.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -343,3 +345,5 @@ void PetFigure::Place(Scene& scene, uint16_t base, const PetPose& pose) const {
                 tint);
     }
 }
+
+}  // namespace movies

@@ -5,6 +5,8 @@
 #include "movies/SwfWriter.h"
 #include "movies/Timeline.h"
 
+namespace movies {
+
 // The pet: a round, chubby, soft ball of apricot fur with round ears, a tuft
 // on top, big shiny eyes, rosy cheeks, small paws and feet. Its parts are
 // defined once per movie and posed frame by frame through placements.
@@ -71,3 +73,5 @@ private:
         cheek_, tear_;
     uint16_t smile_, open_, frown_, small_, wavy_;
 };
+
+}  // namespace movies

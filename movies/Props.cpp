@@ -2,6 +2,8 @@
 
 #include "movies/Art.h"
 
+namespace movies {
+
 namespace props {
 
 using art::Color;
@@ -69,3 +71,5 @@ Shape WaterDrop() {
 }
 
 }  // namespace props
+
+}  // namespace movies

@@ -2,6 +2,8 @@
 
 #include "movies/Shape.h"
 
+namespace movies {
+
 // Small props that several movies share, each centred on its own origin and
 // about 200 twips across unless said otherwise.
 namespace props {
@@ -16,3 +18,5 @@ Shape SoapBubble();
 Shape WaterDrop();
 
 }  // namespace props
+
+}  // namespace movies

@@ -6,11 +6,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "movies/TagCodes.h"
+#include "movies/TagWriter.h"
+#include "swf/Limits.h"
+#include "swf/Units.h"
+
+namespace movies {
 
 namespace {
-
-constexpr double kGradientHalfSize = 16384;
 
 struct TwipPoint {
     int32_t x = 0, y = 0;
@@ -57,15 +59,12 @@ void WriteStyleChange(BitWriter& out, TwipPoint moveTo, uint32_t fill0, uint32_t
     out.WriteUB(1, line);
 }
 
-// Edge records hold deltas of at most 17 bits.
-constexpr int kMaxEdgeBits = 17;
-
 int EdgeBits(std::initializer_list<int32_t> deltas) {
     int bits = 2;
     for (int32_t delta : deltas) {
         bits = std::max(bits, SignedBits(delta));
     }
-    if (bits > kMaxEdgeBits) {
+    if (bits > swf::kMaxEdgeBits) {
         throw std::length_error("a shape edge is longer than an edge record holds");
     }
     return bits;
@@ -102,18 +101,20 @@ void WriteCurvedEdge(BitWriter& out, int32_t cdx, int32_t cdy, int32_t adx, int3
 void WriteFillStyle(BitWriter& out, const FillStyle& fill) {
     switch (fill.kind) {
         case FillStyle::Kind::Solid:
-            out.WriteU8(0x00);
+            out.WriteU8(static_cast<uint8_t>(swf::FillStyleCode::Solid));
             WriteRgba(out, fill.color);
             return;
         case FillStyle::Kind::Linear:
         case FillStyle::Kind::Radial:
-            if (fill.stops.empty() || fill.stops.size() > 8) {
+            if (fill.stops.empty() || fill.stops.size() > swf::kMaxGradientStops) {
                 throw std::invalid_argument("a gradient needs 1 to 8 stops");
             }
-            out.WriteU8(fill.kind == FillStyle::Kind::Linear ? 0x10 : 0x12);
+            out.WriteU8(static_cast<uint8_t>(fill.kind == FillStyle::Kind::Linear
+                                                 ? swf::FillStyleCode::LinearGradient
+                                                 : swf::FillStyleCode::RadialGradient));
             WriteMatrix(out, fill.matrix);
-            out.WriteUB(2, 0);  // pad
-            out.WriteUB(2, 0);  // RGB interpolation
+            out.WriteUB(2, static_cast<uint32_t>(swf::Spread::Pad));
+            out.WriteUB(2, static_cast<uint32_t>(swf::Interpolation::Rgb));
             out.WriteUB(4, static_cast<uint32_t>(fill.stops.size()));
             for (const GradientStop& stop : fill.stops) {
                 out.WriteU8(stop.ratio);
@@ -152,13 +153,13 @@ FillStyle FillStyle::Linear(Point from, Point to, std::vector<GradientStop> stop
     const Matrix matrix =
         Matrix::Translate((from.x + to.x) / 2, (from.y + to.y) / 2) *
         Matrix::Rotate(std::atan2(dy, dx)) *
-        Matrix::Scale(length / (2 * kGradientHalfSize), length / (2 * kGradientHalfSize));
+        Matrix::Scale(length / (2 * swf::kGradientHalfSize), length / (2 * swf::kGradientHalfSize));
     return {Kind::Linear, {}, matrix, std::move(stops)};
 }
 
 FillStyle FillStyle::Radial(Point centre, double rx, double ry, std::vector<GradientStop> stops) {
     const Matrix matrix = Matrix::Translate(centre.x, centre.y) *
-                          Matrix::Scale(rx / kGradientHalfSize, ry / kGradientHalfSize);
+                          Matrix::Scale(rx / swf::kGradientHalfSize, ry / swf::kGradientHalfSize);
     return {Kind::Radial, {}, matrix, std::move(stops)};
 }
 
@@ -188,8 +189,8 @@ bool Shape::NeedsShape4() const {
            });
 }
 
-uint16_t Shape::TagCode() const {
-    return NeedsShape4() ? kTagDefineShape4 : kTagDefineShape3;
+swf::TagCode Shape::TagCode() const {
+    return NeedsShape4() ? swf::TagCode::DefineShape4 : swf::TagCode::DefineShape3;
 }
 
 Rect Shape::Bounds(bool withLines) const {
@@ -302,3 +303,5 @@ std::vector<uint8_t> Shape::TagBody(uint16_t id) const {
     out.WriteUB(6, 0);  // end of shape
     return out.Bytes();
 }
+
+}  // namespace movies

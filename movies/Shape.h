@@ -6,13 +6,14 @@
 
 #include "movies/Path.h"
 #include "movies/SwfRecords.h"
+#include "swf/Records.h"
+#include "swf/TagCode.h"
+
+namespace movies {
 
 // Fill and line styles, and a shape made of layers drawn in order.
 
-struct GradientStop {
-    uint8_t ratio = 0;  // 0 at the gradient's start, 255 at its end
-    Rgba color;
-};
+using swf::GradientStop;
 
 struct FillStyle {
     enum class Kind { Solid, Linear, Radial };
@@ -29,7 +30,7 @@ struct FillStyle {
 };
 
 struct LineStyle {
-    enum class Cap { Round, None, Square };
+    using Cap = swf::Cap;
     double width = 20;  // twips
     Rgba color;
     Cap cap = Cap::Round;
@@ -48,7 +49,7 @@ public:
 
     // Tag code and body (from the character id on) of DefineShape3, or of
     // DefineShape4 when square or flat caps or the winding rule need it.
-    uint16_t TagCode() const;
+    swf::TagCode TagCode() const;
     std::vector<uint8_t> TagBody(uint16_t id) const;
 
 private:
@@ -65,3 +66,5 @@ private:
     std::vector<Layer> layers_;
     bool nonZero_ = false;
 };
+
+}  // namespace movies

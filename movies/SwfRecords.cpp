@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace movies {
+
 namespace {
 
 int SignedBitsOf(std::initializer_list<int32_t> values) {
@@ -24,37 +26,6 @@ int32_t ColorTerm(double value) {
 }
 
 }  // namespace
-
-Matrix Matrix::Translate(double x, double y) {
-    return {1, 0, 0, 1, x, y};
-}
-
-Matrix Matrix::Scale(double sx, double sy) {
-    return {sx, 0, 0, sy, 0, 0};
-}
-
-Matrix Matrix::Rotate(double radians) {
-    const double cos = std::cos(radians);
-    const double sin = std::sin(radians);
-    return {cos, sin, -sin, cos, 0, 0};
-}
-
-Matrix Matrix::operator*(const Matrix& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-ColorTransform ColorTransform::Alpha(double alpha) {
-    ColorTransform transform;
-    transform.aMult = alpha;
-    return transform;
-}
-
-ColorTransform ColorTransform::operator*(const ColorTransform& o) const {
-    return {rMult * o.rMult,       gMult * o.gMult,       bMult * o.bMult,
-            aMult * o.aMult,       rMult * o.rAdd + rAdd, gMult * o.gAdd + gAdd,
-            bMult * o.bAdd + bAdd, aMult * o.aAdd + aAdd};
-}
 
 void WriteRgb(BitWriter& out, const Rgba& color) {
     out.WriteU8(color.r);
@@ -106,10 +77,12 @@ void WriteMatrix(BitWriter& out, const Matrix& m) {
 }
 
 void WriteColorTransformWithAlpha(BitWriter& out, const ColorTransform& t) {
-    const int32_t mult[] = {ColorTerm(t.rMult * 256), ColorTerm(t.gMult * 256),
-                            ColorTerm(t.bMult * 256), ColorTerm(t.aMult * 256)};
-    const int32_t add[] = {ColorTerm(t.rAdd), ColorTerm(t.gAdd), ColorTerm(t.bAdd),
-                           ColorTerm(t.aAdd)};
+    int32_t mult[4];
+    int32_t add[4];
+    for (int i = 0; i < 4; ++i) {
+        mult[i] = ColorTerm(t.mul[i] * 256);
+        add[i] = ColorTerm(t.add[i]);
+    }
     const bool hasMult =
         std::any_of(std::begin(mult), std::end(mult), [](int32_t v) { return v != 256; });
     const bool hasAdd =
@@ -130,3 +103,5 @@ void WriteColorTransformWithAlpha(BitWriter& out, const ColorTransform& t) {
     }
     out.Align();
 }
+
+}  // namespace movies

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "movies/TagCodes.h"
+#include "movies/TagWriter.h"
+
+namespace movies {
 
 namespace {
 
@@ -37,8 +39,8 @@ uint16_t SwfWriter::DefineSprite(Timeline& sprite) {
     body.WriteU16(id);
     body.WriteU16(sprite.FrameCount());
     body.WriteBytes(sprite.Tags());
-    WriteTag(body, kTagEnd, {});
-    WriteTag(definitions_, kTagDefineSprite, body.Bytes());
+    WriteTag(body, swf::TagCode::End, {});
+    WriteTag(definitions_, swf::TagCode::DefineSprite, body.Bytes());
     return id;
 }
 
@@ -50,13 +52,13 @@ std::vector<uint8_t> SwfWriter::Write(Compression compression) {
 
     BitWriter attributes;
     attributes.WriteU32(0);  // no ActionScript 3, no network access, no metadata
-    WriteTag(rest, kTagFileAttributes, attributes.Bytes());
+    WriteTag(rest, swf::TagCode::FileAttributes, attributes.Bytes());
     BitWriter background;
     WriteRgb(background, background_);
-    WriteTag(rest, kTagSetBackgroundColor, background.Bytes());
+    WriteTag(rest, swf::TagCode::SetBackgroundColor, background.Bytes());
     rest.WriteBytes(definitions_.Bytes());
     rest.WriteBytes(root_.Tags());
-    WriteTag(rest, kTagEnd, {});
+    WriteTag(rest, swf::TagCode::End, {});
 
     const std::vector<uint8_t>& body = rest.Bytes();
     BitWriter file;
@@ -68,3 +70,5 @@ std::vector<uint8_t> SwfWriter::Write(Compression compression) {
     file.WriteBytes(compression == Compression::Zlib ? Deflate(body) : body);
     return file.Bytes();
 }
+
+}  // namespace movies

@@ -7,6 +7,8 @@
 #include "movies/SwfRecords.h"
 #include "movies/Timeline.h"
 
+namespace movies {
+
 // A whole SWF file: header, FileAttributes, SetBackgroundColor, the character
 // definitions in the order they were made, the root timeline and End.
 class SwfWriter {
@@ -34,3 +36,5 @@ private:
     Timeline root_;
     uint16_t lastId_ = 0;
 };
+
+}  // namespace movies

@@ -1,6 +1,8 @@
 #include "movies/Timeline.h"
 
-#include "movies/TagCodes.h"
+#include "movies/TagWriter.h"
+
+namespace movies {
 
 namespace {
 
@@ -29,7 +31,7 @@ void Timeline::AddFrame(const Scene& scene) {
         }
         BitWriter body;
         body.WriteU16(it->first);
-        WriteTag(tags_, kTagRemoveObject2, body.Bytes());
+        WriteTag(tags_, swf::TagCode::RemoveObject2, body.Bytes());
         it = shown_.erase(it);
     }
     for (const auto& [depth, placement] : scene) {
@@ -37,7 +39,7 @@ void Timeline::AddFrame(const Scene& scene) {
         Place(depth, placement, before == shown_.end() ? nullptr : &before->second);
         shown_[depth] = placement;
     }
-    WriteTag(tags_, kTagShowFrame, {});
+    WriteTag(tags_, swf::TagCode::ShowFrame, {});
     ++frames_;
 }
 
@@ -74,5 +76,7 @@ void Timeline::Place(uint16_t depth, const Placement& placement, const Placement
     if (hasClipDepth) {
         body.WriteU16(placement.clipDepth);
     }
-    WriteTag(tags_, kTagPlaceObject2, body.Bytes());
+    WriteTag(tags_, swf::TagCode::PlaceObject2, body.Bytes());
 }
+
+}  // namespace movies

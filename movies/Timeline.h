@@ -7,6 +7,8 @@
 #include "movies/BitWriter.h"
 #include "movies/SwfRecords.h"
 
+namespace movies {
+
 // One object on the display list. clipDepth > 0 makes it a mask for the
 // depths above it up to clipDepth.
 struct Placement {
@@ -37,3 +39,5 @@ private:
     BitWriter tags_;
     uint16_t frames_ = 0;
 };
+
+}  // namespace movies

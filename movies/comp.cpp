@@ -7,6 +7,8 @@
 #include "movies/Movies.h"
 #include "movies/PetFigure.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -174,3 +176,5 @@ SwfWriter MakeComputerMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -106,3 +108,5 @@ SwfWriter MakeFriendMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -7,6 +7,8 @@
 #include "movies/Movies.h"
 #include "movies/PetFigure.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -107,3 +109,5 @@ SwfWriter MakeBallGameMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -10,9 +10,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: makemovies OUTDIR\n");
         return 1;
     }
-    for (const MovieRecipe& recipe : kMovies) {
+    for (const movies::MovieRecipe& recipe : movies::kMovies) {
         const std::string path = std::string(argv[1]) + "/" + std::string(recipe.name) + ".swf";
-        const std::vector<uint8_t> bytes = recipe.make().Write(SwfWriter::Compression::Zlib);
+        const std::vector<uint8_t> bytes =
+            recipe.make().Write(movies::SwfWriter::Compression::Zlib);
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -151,3 +153,5 @@ SwfWriter MakeNightMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

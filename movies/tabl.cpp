@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -124,3 +126,5 @@ SwfWriter MakeTabletMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

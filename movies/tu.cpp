@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -133,3 +135,5 @@ SwfWriter MakeWashMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -8,6 +8,8 @@
 #include "movies/PetFigure.h"
 #include "movies/Props.h"
 
+namespace movies {
+
 namespace {
 
 using art::Color;
@@ -139,3 +141,5 @@ SwfWriter MakeInjectionMovie() {
     });
     return movie;
 }
+
+}  // namespace movies

@@ -5,17 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "swf/Units.h"
+namespace stage {
+
 namespace {
 
-constexpr double kGradientHalf = 16384.0;
-
 // The ramp entry for a position along the gradient (0..1 inside it), spread outside it.
-int RampIndex(double t, SwfSpread spread) {
+int RampIndex(double t, swf::Spread spread) {
     switch (spread) {
-        case SwfSpread::Repeat:
+        case swf::Spread::Repeat:
             t -= std::floor(t);
             break;
-        case SwfSpread::Reflect:
+        case swf::Spread::Reflect:
             t -= 2 * std::floor(t / 2);
             t = t > 1 ? 2 - t : t;
             break;
@@ -54,8 +55,8 @@ QRgb Scale(QRgb pixel, std::uint32_t a) {
 template <typename ColorAt>
 void Composite(QImage& target, const QImage& coverage, const QRect& area,
                const QTransform& toGradient, ColorAt colorAt) {
-    const double stepX = toGradient.m11() / kGradientHalf;
-    const double stepY = toGradient.m12() / kGradientHalf;
+    const double stepX = toGradient.m11() / swf::kGradientHalfSize;
+    const double stepY = toGradient.m12() / swf::kGradientHalfSize;
     const qsizetype coverLine = coverage.bytesPerLine();
     const qsizetype outLine = target.bytesPerLine();
     const uchar* coverRow = coverage.constBits() + area.y() * coverLine + area.x();
@@ -64,10 +65,10 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
         auto* out = reinterpret_cast<QRgb*>(outRow);
         const double px = area.x() + 0.5;
         const double py = area.y() + row + 0.5;
-        double gx =
-            (toGradient.m11() * px + toGradient.m21() * py + toGradient.dx()) / kGradientHalf;
-        double gy =
-            (toGradient.m12() * px + toGradient.m22() * py + toGradient.dy()) / kGradientHalf;
+        double gx = (toGradient.m11() * px + toGradient.m21() * py + toGradient.dx()) /
+                    swf::kGradientHalfSize;
+        double gy = (toGradient.m12() * px + toGradient.m22() * py + toGradient.dy()) /
+                    swf::kGradientHalfSize;
         for (int col = 0; col < area.width(); ++col, gx += stepX, gy += stepY) {
             const std::uint32_t a = coverRow[col];
             if (a == 0) {
@@ -116,7 +117,7 @@ bool DrawCoverage(const QImage& target, const QRect& clipped, QImage& coverage,
 
 template <typename Position>
 void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
-                   const QTransform& toGradient, const GradientRamp& ramp, SwfSpread spread,
+                   const QTransform& toGradient, const GradientRamp& ramp, swf::Spread spread,
                    Position position) {
     Composite(target, coverage, area, toGradient,
               [&](double x, double y) { return ramp[RampIndex(position(x, y), spread)]; });
@@ -124,7 +125,7 @@ void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
 
 }  // namespace
 
-void PaintGradient(QPainter& painter, const SwfFillStyle& fill, const GradientRamp& ramp,
+void PaintGradient(QPainter& painter, const swf::FillStyle& fill, const GradientRamp& ramp,
                    const QTransform& shapeToDevice, const QRect& area, QImage& coverage,
                    const CoverageDrawer& drawCoverage) {
     QImage* target = Target(painter);
@@ -132,22 +133,22 @@ void PaintGradient(QPainter& painter, const SwfFillStyle& fill, const GradientRa
     if (target == nullptr || !DrawCoverage(*target, clipped, coverage, drawCoverage)) {
         return;
     }
-    const SwfMatrix& m = fill.matrix;
+    const swf::Matrix& m = fill.matrix;
     bool invertible = false;
     const QTransform toGradient =
         (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible);
-    const SwfSpread spread = fill.gradient.spread;
+    const swf::Spread spread = fill.gradient.spread;
     if (!invertible) {
         Composite(*target, coverage, clipped, QTransform(),
                   [&](double, double) { return ramp[0]; });
         return;
     }
     switch (fill.type) {
-        case SwfFillType::LinearGradient:
+        case swf::FillType::LinearGradient:
             CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
                           [](double x, double) { return (x + 1) / 2; });
             break;
-        case SwfFillType::FocalGradient: {
+        case swf::FillType::FocalGradient: {
             const double focal = std::clamp(fill.gradient.focalPoint, -1.0, 1.0);
             CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
                           [focal](double x, double y) { return FocalPosition(x, y, focal); });
@@ -194,3 +195,5 @@ void PaintMasked(QPainter& painter, const QImage& layer, const QImage& mask) {
         }
     }
 }
+
+}  // namespace stage

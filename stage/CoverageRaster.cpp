@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace stage {
+
 namespace {
 
 // Twips to the clip's cells, inline: QTransform::map is a call per point.
@@ -201,3 +203,5 @@ void CoverageRaster::AddLine(double x0, double y0, double x1, double y1) {
         }
     }
 }
+
+}  // namespace stage

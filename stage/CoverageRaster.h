@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace stage {
+
 // Anti-aliased coverage of a filled path of straight lines, as the exact share of each pixel
 // the path covers: every edge adds its signed area to the cells it crosses, and a running sum
 // along each row gives the winding, folded by the path's fill rule. Levels come out as Qt's
@@ -40,3 +42,5 @@ private:
     std::vector<int> firstCol_;  // per row, the first and last cell the edges reached
     std::vector<int> lastCol_;
 };
+
+}  // namespace stage

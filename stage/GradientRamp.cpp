@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace stage {
+
 namespace {
 
 double ToLinear(double c) {
@@ -20,22 +22,22 @@ std::uint8_t ToByte(double value) {
     return static_cast<std::uint8_t>(int(std::clamp(value, 0.0, 255.0) * 257.0 + 0.5) >> 8);
 }
 
-SwfRgba Mix(const SwfRgba& from, const SwfRgba& to, double t, bool linearLight) {
+swf::Rgba Mix(const swf::Rgba& from, const swf::Rgba& to, double t, bool linearLight) {
     auto channel = [&](int a, int b) {
         return ToByte(linearLight ? FromLinear(ToLinear(a) * (1 - t) + ToLinear(b) * t)
                                   : a * (1 - t) + b * t);
     };
-    return SwfRgba{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
-                   ToByte(from.a * (1 - t) + to.a * t)};
+    return swf::Rgba{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
+                     ToByte(from.a * (1 - t) + to.a * t)};
 }
 
-QRgb Premultiplied(const SwfRgba& c) {
+QRgb Premultiplied(const swf::Rgba& c) {
     return qPremultiply(qRgba(c.r, c.g, c.b, c.a));
 }
 
 // Premultiplied(Mix(from, to, t, false)), without the clamps its values never need: a mix of
 // two bytes lies within 0..255.
-QRgb MixPremultiplied(const SwfRgba& from, const SwfRgba& to, double t) {
+QRgb MixPremultiplied(const swf::Rgba& from, const swf::Rgba& to, double t) {
     const double s = 1 - t;
     auto channel = [&](int a, int b) { return QRgb(int((a * s + b * t) * 257.0 + 0.5) >> 8); };
     return qPremultiply(channel(from.a, to.a) << 24 | channel(from.r, to.r) << 16 |
@@ -48,7 +50,7 @@ QRgb MixPremultiplied(const SwfRgba& from, const SwfRgba& to, double t) {
 // a segment fills the entries from where the ramp stands up to its end ratio, its colours
 // still measured from its start ratio; a segment going backwards fills nothing; a stop that
 // repeats the ratio before it takes one entry of its own. The last colour fills the rest.
-GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
+GradientRamp MakeGradientRamp(const swf::Gradient& gradient, const swf::ColorTransform& transform,
                               bool leading) {
     GradientRamp ramp{};
     const auto& stops = gradient.stops;
@@ -56,14 +58,14 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
         return ramp;
     }
     const int lead = leading ? 1 : 0;
-    const bool linearLight = gradient.interpolation == SwfInterpolation::LinearRgb;
-    SwfRgba previous = transform.Apply(stops.front().color);
+    const bool linearLight = gradient.interpolation == swf::Interpolation::LinearRgb;
+    swf::Rgba previous = transform.Apply(stops.front().color);
     std::size_t next = 0;
     while (next < stops.front().ratio) {
         ramp[next++] = Premultiplied(previous);
     }
     for (std::size_t i = 1; i < stops.size(); ++i) {
-        const SwfRgba color = transform.Apply(stops[i].color);
+        const swf::Rgba color = transform.Apply(stops[i].color);
         const int from = stops[i - 1].ratio;
         const int to = stops[i].ratio;
         if (from == to) {
@@ -84,8 +86,10 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
     return ramp;
 }
 
-const GradientRamp& GradientRampCache::Get(const SwfGradient& gradient,
-                                           const ColorTransform& transform, bool leading) {
+const GradientRamp& GradientRampCache::Get(const swf::Gradient& gradient,
+                                           const swf::ColorTransform& transform, bool leading) {
     return ramps_.Get({leading, transform},
                       [&] { return MakeGradientRamp(gradient, transform, leading); });
 }
+
+}  // namespace stage

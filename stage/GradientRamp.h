@@ -5,16 +5,18 @@
 #include <utility>
 #include <vector>
 
-#include "stage/ColorTransform.h"
 #include "stage/RecentCache.h"
-#include "stage/SwfTypes.h"
+#include "swf/ColorTransform.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // A gradient's colours as 256 entries, one per ratio, premultiplied ARGB.
 using GradientRamp = std::array<QRgb, 256>;
 
 // leading: each entry takes the colour of the ratio after it, as Flash's anti-aliased
 // ("High") gradients do; aliased ones take the colour of their own ratio.
-GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform& transform,
+GradientRamp MakeGradientRamp(const swf::Gradient& gradient, const swf::ColorTransform& transform,
                               bool leading);
 
 // The ramps of one gradient for the last few colour transforms and kinds it was asked for, so
@@ -22,9 +24,11 @@ GradientRamp MakeGradientRamp(const SwfGradient& gradient, const ColorTransform&
 // laid down once.
 class GradientRampCache {
 public:
-    const GradientRamp& Get(const SwfGradient& gradient, const ColorTransform& transform,
+    const GradientRamp& Get(const swf::Gradient& gradient, const swf::ColorTransform& transform,
                             bool leading);
 
 private:
-    RecentCache<std::pair<bool, ColorTransform>, GradientRamp, 4> ramps_;
+    RecentCache<std::pair<bool, swf::ColorTransform>, GradientRamp, 4> ramps_;
 };
+
+}  // namespace stage

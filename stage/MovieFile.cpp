@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace stage {
+
 namespace {
 
 constexpr std::size_t kFirstChunk = 64 * 1024;
@@ -81,3 +83,5 @@ MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit) {
     result.bytes.shrink_to_fit();
     return result;
 }
+
+}  // namespace stage

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace stage {
+
 // Reads a whole movie file without ever blocking or reading without bound: only a regular file
 // is read (a device, FIFO or socket is refused before a byte is read, and opening one does not
 // wait for a writer), and never more than limit + 1 bytes, so a file that grows while it is read
@@ -17,3 +19,5 @@ struct MovieFileBytes {
 };
 
 MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit);
+
+}  // namespace stage

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-MoviePlayback::MoviePlayback(std::shared_ptr<const SwfMovie> movie)
+#include "swf/Units.h"
+namespace stage {
+
+MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie)
     : movie_(std::move(movie)),
       renderer_(movie_),
       root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0)) {}
@@ -23,9 +26,11 @@ void MoviePlayback::Render(QImage& target, RenderQuality quality) const {
 }
 
 QSize MoviePlayback::StageSize() const {
-    const SwfRect& stage = movie_->stage;
-    const double width = (double(stage.xMax) - stage.xMin) / 20.0;
-    const double height = (double(stage.yMax) - stage.yMin) / 20.0;
+    const swf::Rect& stage = movie_->stage;
+    const double width = (double(stage.xMax) - stage.xMin) / swf::kTwipsPerPixel;
+    const double height = (double(stage.yMax) - stage.yMin) / swf::kTwipsPerPixel;
     return QSize(int(std::clamp(std::round(width), 1.0, 16384.0)),
                  int(std::clamp(std::round(height), 1.0, 16384.0)));
 }
+
+}  // namespace stage

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "stage/StageRenderer.h"
-#include "stage/SwfTypes.h"
 #include "stage/Timeline.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // One movie being played: its display list at the current frame and the means to draw it.
 class MoviePlayback {
 public:
     // Shows frame 1.
-    explicit MoviePlayback(std::shared_ptr<const SwfMovie> movie);
+    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie);
 
     void NextFrame();
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).
@@ -24,8 +26,10 @@ public:
     QSize StageSize() const;
 
 private:
-    std::shared_ptr<const SwfMovie> movie_;
+    std::shared_ptr<const swf::Movie> movie_;
     StageRenderer renderer_;
     DisplayBudget budget_;
     std::unique_ptr<TimelineInstance> root_;
 };
+
+}  // namespace stage

@@ -1,17 +1,19 @@
 #include "stage/QtStyles.h"
 
-QColor ToQColor(const SwfRgba& color, const ColorTransform& transform) {
-    const SwfRgba c = transform.Apply(color);
+namespace stage {
+
+QColor ToQColor(const swf::Rgba& color, const swf::ColorTransform& transform) {
+    const swf::Rgba c = transform.Apply(color);
     return QColor(c.r, c.g, c.b, c.a);
 }
 
-QPen StrokeGeometry(const SwfLineStyle& line) {
+QPen StrokeGeometry(const swf::LineStyle& line) {
     QPen pen(Qt::black, line.width);
     switch (line.startCap) {
-        case SwfCap::None:
+        case swf::Cap::None:
             pen.setCapStyle(Qt::FlatCap);
             break;
-        case SwfCap::Square:
+        case swf::Cap::Square:
             pen.setCapStyle(Qt::SquareCap);
             break;
         default:
@@ -19,10 +21,10 @@ QPen StrokeGeometry(const SwfLineStyle& line) {
             break;
     }
     switch (line.join) {
-        case SwfJoin::Bevel:
+        case swf::Join::Bevel:
             pen.setJoinStyle(Qt::BevelJoin);
             break;
-        case SwfJoin::Miter:
+        case swf::Join::Miter:
             pen.setJoinStyle(Qt::MiterJoin);
             pen.setMiterLimit(line.miterLimit);
             break;
@@ -32,3 +34,5 @@ QPen StrokeGeometry(const SwfLineStyle& line) {
     }
     return pen;
 }
+
+}  // namespace stage

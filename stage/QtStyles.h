@@ -3,11 +3,15 @@
 #include <QColor>
 #include <QPen>
 
-#include "stage/ColorTransform.h"
-#include "stage/SwfTypes.h"
+#include "swf/ColorTransform.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // SWF colours and line styles in Qt's terms.
 
-QColor ToQColor(const SwfRgba& color, const ColorTransform& transform);
+QColor ToQColor(const swf::Rgba& color, const swf::ColorTransform& transform);
 // The line's width (twips), caps and join, with a black brush.
-QPen StrokeGeometry(const SwfLineStyle& line);
+QPen StrokeGeometry(const swf::LineStyle& line);
+
+}  // namespace stage

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace stage {
+
 // Keeps the last few values made, by key. Once all N slots are in use the
 // oldest is made over. A reference handed out stays valid until its slot is
 // made over.
@@ -36,3 +38,5 @@ private:
     std::vector<Slot> slots_;
     std::size_t next_ = 0;  // the slot made over next once all are in use
 };
+
+}  // namespace stage

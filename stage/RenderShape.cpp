@@ -8,6 +8,9 @@
 #include "stage/CoveragePaint.h"
 #include "stage/QtStyles.h"
 
+#include "swf/Units.h"
+namespace stage {
+
 namespace {
 
 constexpr double kTieShift = 1.0 / 64;  // pixels
@@ -34,7 +37,7 @@ QPainterPath ToPath(const std::vector<ShapeContour>& contours, bool closeAll, Qt
 // Curves of a stroke's outline are flattened to within this many twips.
 constexpr double kOutlineTolerance = 1.0;
 
-QPainterPath Outline(const QPainterPath& path, const SwfLineStyle& style) {
+QPainterPath Outline(const QPainterPath& path, const swf::LineStyle& style) {
     QPainterPathStroker stroker(StrokeGeometry(style));
     stroker.setCurveThreshold(kOutlineTolerance);
     QPainterPath outline = stroker.createStroke(path);
@@ -97,9 +100,9 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
         for (const ShapeStroke& stroke : layer.strokes) {
             QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
             QPainterPath outline = Outline(path, stroke.style);
-            SwfFillStyle paint = stroke.style.fill;
+            swf::FillStyle paint = stroke.style.fill;
             if (!stroke.style.hasFill) {
-                paint = SwfFillStyle{};
+                paint = swf::FillStyle{};
                 paint.color = stroke.style.color;
             }
             renderLayer.strokes.push_back(RenderStroke{
@@ -120,8 +123,9 @@ QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, doub
     QPainterPath mapped = toDevice.map(path);
     for (int i = 0; i < mapped.elementCount(); ++i) {
         const QPainterPath::Element e = mapped.elementAt(i);
-        mapped.setElementPositionAt(i, std::round(e.x * 20) / 20 - tieShift,
-                                    std::round(e.y * 20) / 20 - tieShift);
+        mapped.setElementPositionAt(
+            i, std::round(e.x * swf::kTwipsPerPixel) / swf::kTwipsPerPixel - tieShift,
+            std::round(e.y * swf::kTwipsPerPixel) / swf::kTwipsPerPixel - tieShift);
     }
     return mapped;
 }
@@ -129,7 +133,7 @@ QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, doub
 }  // namespace
 
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask, ShapeScratch& scratch) {
+               const swf::ColorTransform& colors, bool asMask, ShapeScratch& scratch) {
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     // Aliased drawing maps each path to device pixels on Flash's grid and draws it as it is;
     // anti-aliased drawing, where a twentieth of a pixel makes no difference, lets the
@@ -150,13 +154,13 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
     // coverage is worked out here instead, by ownDraw.
     using OwnDraw =
         void (CoverageRaster::*)(const QPainterPath&, const QTransform&, QImage&, const QRect&);
-    auto paint = [&](const SwfFillStyle& style, GradientRampCache& ramps, const QPainterPath& path,
-                     double margin, OwnDraw ownDraw,
+    auto paint = [&](const swf::FillStyle& style, GradientRampCache& ramps,
+                     const QPainterPath& path, double margin, OwnDraw ownDraw,
                      const std::function<void(QPainter&, const QBrush&)>& qtDraw) {
         const QColor color = ToQColor(style.color, colors);
         const bool own = ownCoverage;
-        const bool plain =
-            asMask || (style.type == SwfFillType::Solid && (color.alpha() == 255 || !antialiased));
+        const bool plain = asMask || (style.type == swf::FillType::Solid &&
+                                      (color.alpha() == 255 || !antialiased));
         if (plain && !own) {
             qtDraw(painter, asMask ? QBrush(Qt::black) : QBrush(color));
             return;
@@ -181,9 +185,9 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         if (plain) {
             PaintColor(painter, asMask ? qRgba(0, 0, 0, 255) : qPremultiply(color.rgba()), area,
                        scratch.coverage, cover);
-        } else if (style.type == SwfFillType::Solid) {
+        } else if (style.type == swf::FillType::Solid) {
             PaintColor(painter, qPremultiply(color.rgba()), area, scratch.coverage, cover);
-        } else if (style.type != SwfFillType::Bitmap) {
+        } else if (style.type != swf::FillType::Bitmap) {
             PaintGradient(painter, style, ramps.Get(style.gradient, colors, antialiased), toDevice,
                           area, scratch.coverage, cover);
         }
@@ -215,3 +219,5 @@ void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& to
         }
     }
 }
+
+}  // namespace stage

@@ -5,13 +5,15 @@
 #include <QTransform>
 #include <vector>
 
-#include "stage/ColorTransform.h"
 #include "stage/CoverageRaster.h"
 #include "stage/GradientRamp.h"
 #include "stage/RecentCache.h"
 #include "stage/ShapeConverter.h"
+#include "swf/ColorTransform.h"
 
 class QPainter;
+
+namespace stage {
 
 // A converted shape as Qt paths in twips, built once per movie and drawn every frame.
 
@@ -27,15 +29,15 @@ private:
 };
 
 struct RenderFill {
-    SwfFillStyle style;
+    swf::FillStyle style;
     QPainterPath path;
     mutable GradientRampCache ramps;
     mutable FlatPathCache flat;
 };
 
 struct RenderStroke {
-    SwfLineStyle style;
-    SwfFillStyle paint;    // what the stroke is painted with: its fill, or its colour
+    swf::LineStyle style;
+    swf::FillStyle paint;  // what the stroke is painted with: its fill, or its colour
     QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
     QPainterPath outline;  // the area its width, caps and joins cover
     mutable GradientRampCache ramps;
@@ -63,4 +65,6 @@ struct ShapeScratch {
 };
 
 void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const ColorTransform& colors, bool asMask, ShapeScratch& scratch);
+               const swf::ColorTransform& colors, bool asMask, ShapeScratch& scratch);
+
+}  // namespace stage

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace stage {
+
 namespace {
 
 struct Edge {
@@ -100,7 +102,7 @@ std::vector<ShapeContour> LinkLineEdges(const std::vector<Edge>& edges) {
 
 class LayerBuilder {
 public:
-    explicit LayerBuilder(const SwfStyles& styles)
+    explicit LayerBuilder(const swf::Styles& styles)
         : styles_(&styles), fillEdges_(styles.fills.size()), lineEdges_(styles.lines.size()) {}
 
     void AddEdge(const Edge& edge, std::uint32_t fill0, std::uint32_t fill1, std::uint32_t line) {
@@ -132,14 +134,14 @@ public:
     }
 
 private:
-    const SwfStyles* styles_;
+    const swf::Styles* styles_;
     std::vector<std::vector<Edge>> fillEdges_;
     std::vector<std::vector<Edge>> lineEdges_;
 };
 
 }  // namespace
 
-ConvertedShape ConvertShape(const SwfShape& shape) {
+ConvertedShape ConvertShape(const swf::Shape& shape) {
     ConvertedShape converted;
     converted.nonZeroWinding = shape.nonZeroWinding;
     LayerBuilder builder(shape.styles);
@@ -148,8 +150,8 @@ ConvertedShape ConvertShape(const SwfShape& shape) {
     std::uint32_t line = 0;
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (const SwfShapeRecord& record : shape.records) {
-        if (record.kind == SwfShapeRecord::Kind::StyleChange) {
+    for (const swf::ShapeRecord& record : shape.records) {
+        if (record.kind == swf::ShapeRecord::Kind::StyleChange) {
             if (record.hasNewStyles && record.newStylesIndex < shape.extraStyles.size()) {
                 converted.layers.push_back(builder.Build());
                 builder = LayerBuilder(shape.extraStyles[record.newStylesIndex]);
@@ -173,7 +175,7 @@ ConvertedShape ConvertShape(const SwfShape& shape) {
         Edge edge;
         edge.x0 = x;
         edge.y0 = y;
-        if (record.kind == SwfShapeRecord::Kind::CurvedEdge) {
+        if (record.kind == swf::ShapeRecord::Kind::CurvedEdge) {
             edge.segment.curve = true;
             edge.segment.controlX = x + record.controlDx;
             edge.segment.controlY = y + record.controlDy;
@@ -190,3 +192,5 @@ ConvertedShape ConvertShape(const SwfShape& shape) {
     converted.layers.push_back(builder.Build());
     return converted;
 }
+
+}  // namespace stage

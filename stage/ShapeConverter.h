@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "stage/SwfTypes.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // A shape's edges assembled into paths: closed contours per fill style and strokes per line
 // style, in layers (each new style array of the shape starts a layer drawn above the last).
@@ -24,12 +26,12 @@ struct ShapeContour {
 };
 
 struct ShapeFill {
-    SwfFillStyle style;
+    swf::FillStyle style;
     std::vector<ShapeContour> contours;
 };
 
 struct ShapeStroke {
-    SwfLineStyle style;
+    swf::LineStyle style;
     std::vector<ShapeContour> contours;
 };
 
@@ -45,4 +47,6 @@ struct ConvertedShape {
 
 // Fill 0 lies to the left of an edge and fill 1 to its right; both edges of a region are
 // turned to run the same way round it, then linked end to start into contours.
-ConvertedShape ConvertShape(const SwfShape& shape);
+ConvertedShape ConvertShape(const swf::Shape& shape);
+
+}  // namespace stage

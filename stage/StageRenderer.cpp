@@ -5,12 +5,14 @@
 
 #include "stage/CoveragePaint.h"
 
+namespace stage {
+
 namespace {
 
 // Masks inside masks beyond this depth are drawn unmasked: each level costs two images.
 constexpr int kMaxMaskNesting = 8;
 
-QTransform ToQTransform(const SwfMatrix& m) {
+QTransform ToQTransform(const swf::Matrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
 }
 
@@ -22,14 +24,14 @@ struct StageRenderer::Pass {
     bool asMask = false;
 };
 
-StageRenderer::StageRenderer(std::shared_ptr<const SwfMovie> movie) : movie_(std::move(movie)) {
+StageRenderer::StageRenderer(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
     for (const auto& [id, shape] : movie_->shapes) {
         shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape)));
     }
 }
 
 QTransform StageRenderer::StageTransform(const QSize& size) const {
-    const SwfRect& stage = movie_->stage;
+    const swf::Rect& stage = movie_->stage;
     const double width = double(stage.xMax) - stage.xMin;
     const double height = double(stage.yMax) - stage.yMin;
     if (width <= 0 || height <= 0) {
@@ -57,7 +59,7 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
                            RenderQuality quality) const {
     const Pass pass{target.size(), quality == RenderQuality::High, false};
     const QTransform stage = StageTransform(target.size());
-    const SwfRgba& bg = movie_->background;
+    const swf::Rgba& bg = movie_->background;
     const std::vector<ObjectKey> keys = StillKeys(root);
     std::size_t unchanged = 0;
     while (unchanged < keys.size() && unchanged < lastKeys_.size() &&
@@ -80,7 +82,7 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
             painter.setRenderHint(QPainter::Antialiasing, pass.antialias);
             DrawRange(painter, pass, root.Objects().begin(),
                       std::next(root.Objects().find(baseKeys_.back().depth)), stage,
-                      ColorTransform{}, 0);
+                      swf::ColorTransform{}, 0);
         }
     }
     auto rest = root.Objects().begin();
@@ -92,12 +94,12 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
     }
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, pass.antialias);
-    DrawRange(painter, pass, rest, root.Objects().end(), stage, ColorTransform{}, 0);
+    DrawRange(painter, pass, rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
 }
 
 void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin,
                               ObjectIterator end, const QTransform& parent,
-                              const ColorTransform& colors, int maskNesting) const {
+                              const swf::ColorTransform& colors, int maskNesting) const {
     for (ObjectIterator it = begin; it != end;) {
         const DisplayObject& object = it->second;
         if (object.clipDepth == 0) {
@@ -120,10 +122,10 @@ void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterato
 }
 
 void StageRenderer::DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
-                               const QTransform& parent, const ColorTransform& colors,
+                               const QTransform& parent, const swf::ColorTransform& colors,
                                int maskNesting) const {
     const QTransform transform = ToQTransform(object.matrix) * parent;
-    const ColorTransform objectColors = colors.Compose(ColorTransform::From(object.cxform));
+    const swf::ColorTransform objectColors = colors * swf::ColorTransform::From(object.cxform);
     if (object.sprite) {
         const auto& children = object.sprite->Objects();
         DrawRange(painter, pass, children.begin(), children.end(), transform, objectColors,
@@ -139,7 +141,7 @@ void StageRenderer::DrawObject(QPainter& painter, const Pass& pass, const Displa
 // Draws the masked objects into a layer of their own and keeps only what the mask covers.
 void StageRenderer::DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
                                ObjectIterator begin, ObjectIterator end, const QTransform& parent,
-                               const ColorTransform& colors, int maskNesting) const {
+                               const swf::ColorTransform& colors, int maskNesting) const {
     QImage layer(pass.size, QImage::Format_ARGB32_Premultiplied);
     QImage coverage(pass.size, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull() || coverage.isNull()) {
@@ -160,3 +162,5 @@ void StageRenderer::DrawMasked(QPainter& painter, const Pass& pass, const Displa
     layerPainter.end();
     PaintMasked(painter, layer, coverage);
 }
+
+}  // namespace stage

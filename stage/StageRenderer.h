@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "stage/ColorTransform.h"
 #include "stage/RenderShape.h"
-#include "stage/SwfTypes.h"
 #include "stage/Timeline.h"
+#include "swf/ColorTransform.h"
+#include "swf/Movie.h"
 
 class QPainter;
+
+namespace stage {
 
 // "High" draws anti-aliased edges, "Low" aliased ones.
 enum class RenderQuality { Low, High };
@@ -20,7 +22,7 @@ enum class RenderQuality { Low, High };
 // aspect kept, centred, the rest of the image in the background colour.
 class StageRenderer {
 public:
-    explicit StageRenderer(std::shared_ptr<const SwfMovie> movie);
+    explicit StageRenderer(std::shared_ptr<const swf::Movie> movie);
 
     // Objects at the bottom of the stage that stayed as they were since the last frame are
     // kept drawn in an image of their own and not drawn again.
@@ -34,24 +36,26 @@ private:
     struct Pass;
 
     void DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin, ObjectIterator end,
-                   const QTransform& parent, const ColorTransform& colors, int maskNesting) const;
+                   const QTransform& parent, const swf::ColorTransform& colors,
+                   int maskNesting) const;
     void DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
-                    const QTransform& parent, const ColorTransform& colors, int maskNesting) const;
+                    const QTransform& parent, const swf::ColorTransform& colors,
+                    int maskNesting) const;
     void DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
                     ObjectIterator begin, ObjectIterator end, const QTransform& parent,
-                    const ColorTransform& colors, int maskNesting) const;
+                    const swf::ColorTransform& colors, int maskNesting) const;
 
     // A root object as far as its picture goes: equal keys draw the same.
     struct ObjectKey {
         std::uint16_t depth = 0;
         std::uint16_t characterId = 0;
-        SwfMatrix matrix;
-        SwfCxform cxform;
+        swf::Matrix matrix;
+        swf::Cxform cxform;
         bool operator==(const ObjectKey&) const = default;
     };
     static std::vector<ObjectKey> StillKeys(const TimelineInstance& root);
 
-    std::shared_ptr<const SwfMovie> movie_;
+    std::shared_ptr<const swf::Movie> movie_;
     std::map<std::uint16_t, RenderShape> shapes_;
     mutable std::vector<ObjectKey> lastKeys_;  // the still-drawable objects of the last frame
     mutable std::vector<ObjectKey> baseKeys_;  // the objects drawn into base_
@@ -59,3 +63,5 @@ private:
     mutable RenderQuality baseQuality_ = RenderQuality::High;
     mutable ShapeScratch scratch_;
 };
+
+}  // namespace stage

@@ -1,5 +1,7 @@
 #include "stage/SwfBitReader.h"
 
+namespace stage {
+
 SwfBitReader::SwfBitReader(const std::uint8_t* data, std::size_t size, std::size_t baseOffset)
     : data_(data), size_(size), baseOffset_(baseOffset) {}
 
@@ -120,3 +122,5 @@ SwfBitReader SwfBitReader::Take(std::size_t bytes) {
     pos_ += bytes;
     return part;
 }
+
+}  // namespace stage

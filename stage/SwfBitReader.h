@@ -7,6 +7,8 @@
 
 #include "stage/SwfError.h"
 
+namespace stage {
+
 // Reads the SWF's little-endian bytes and big-endian bit fields from a bounded span.
 // A read past the end yields zeros and records the first error; check Failed() after a structure.
 class SwfBitReader {
@@ -46,3 +48,5 @@ private:
     int bitCount_ = 0;
     std::optional<SwfError> error_;
 };
+
+}  // namespace stage

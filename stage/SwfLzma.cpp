@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace stage {
+
 namespace {
 
 constexpr std::size_t kCompressedLengthBytes = 4;
@@ -50,3 +52,5 @@ bool InflateLzma(const std::uint8_t* data, std::size_t size, std::size_t expecte
     return !out.empty() && (status == LZMA_OK || status == LZMA_STREAM_END ||
                             status == LZMA_BUF_ERROR || status == LZMA_DATA_ERROR);
 }
+
+}  // namespace stage

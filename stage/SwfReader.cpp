@@ -4,10 +4,12 @@
 
 #include "stage/MovieFile.h"
 #include "stage/SwfBitReader.h"
-#include "stage/SwfLimits.h"
 #include "stage/SwfLzma.h"
 #include "stage/SwfStructures.h"
 #include "stage/SwfTags.h"
+#include "swf/Limits.h"
+
+namespace stage {
 
 namespace {
 
@@ -39,7 +41,7 @@ bool Inflate(const std::uint8_t* data, std::size_t size, std::size_t expected,
            (status == Z_DATA_ERROR && !out.empty());
 }
 
-SwfReadResult ReadBody(const std::uint8_t* body, std::size_t size, SwfMovie movie) {
+SwfReadResult ReadBody(const std::uint8_t* body, std::size_t size, swf::Movie movie) {
     SwfBitReader in(body, size, kHeaderLength);
     movie.stage = ReadRect(in);
     movie.frameRate = in.U16() / 256.0;
@@ -52,7 +54,7 @@ SwfReadResult ReadBody(const std::uint8_t* body, std::size_t size, SwfMovie movi
     if (in.Failed()) {
         return Failure(in.Error()->message, in.Error()->offset);
     }
-    return SwfReadResult{std::make_shared<const SwfMovie>(std::move(movie)), {}};
+    return SwfReadResult{std::make_shared<const swf::Movie>(std::move(movie)), {}};
 }
 
 }  // namespace
@@ -66,13 +68,13 @@ SwfReadResult ReadSwf(const std::uint8_t* data, std::size_t size) {
     if ((data[0] != 'F' && !compressed) || data[1] != 'W' || data[2] != 'S') {
         return Failure("not a SWF file", 0);
     }
-    SwfMovie movie;
+    swf::Movie movie;
     movie.version = data[3];
     movie.compressed = compressed;
     const std::size_t fileLength =
         data[4] | (data[5] << 8) | (data[6] << 16) | (static_cast<std::size_t>(data[7]) << 24);
-    if (fileLength > kSwfMaxUncompressedLength ||
-        (!compressed && size > kSwfMaxUncompressedLength)) {
+    if (fileLength > swf::kMaxUncompressedLength ||
+        (!compressed && size > swf::kMaxUncompressedLength)) {
         return Failure("uncompressed length exceeds 64 MiB", 4);
     }
     if (!compressed) {
@@ -100,9 +102,11 @@ SwfReadResult ReadSwf(const std::vector<std::uint8_t>& bytes) {
 }
 
 SwfReadResult ReadSwfFile(const std::string& path) {
-    const MovieFileBytes file = ReadMovieFile(path, kSwfMaxUncompressedLength);
+    const MovieFileBytes file = ReadMovieFile(path, swf::kMaxUncompressedLength);
     if (!file.Ok()) {
         return Failure(file.error, 0);
     }
     return ReadSwf(file.bytes);
 }
+
+}  // namespace stage

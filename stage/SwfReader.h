@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "stage/SwfError.h"
-#include "stage/SwfTypes.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // The outcome of reading a SWF file: the movie, or what went wrong and where.
 struct SwfReadResult {
-    std::shared_ptr<const SwfMovie> movie;
+    std::shared_ptr<const swf::Movie> movie;
     SwfError error;
 
     bool Ok() const { return movie != nullptr; }
@@ -20,3 +22,5 @@ struct SwfReadResult {
 SwfReadResult ReadSwf(const std::uint8_t* data, std::size_t size);
 SwfReadResult ReadSwf(const std::vector<std::uint8_t>& bytes);
 SwfReadResult ReadSwfFile(const std::string& path);
+
+}  // namespace stage

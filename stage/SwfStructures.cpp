@@ -1,13 +1,15 @@
 #include "stage/SwfStructures.h"
 
-#include "stage/SwfLimits.h"
+#include "swf/Limits.h"
+
+namespace stage {
 
 namespace {
 
 bool CountStyles(SwfBitReader& in, const SwfShapeContext& shape, std::size_t count) {
     if (shape.budget != nullptr) {
         shape.budget->styles += count;
-        if (shape.budget->styles > kSwfMaxStyles) {
+        if (shape.budget->styles > swf::kMaxStyles) {
             in.Fail("too many styles");
             return false;
         }
@@ -23,30 +25,30 @@ std::size_t ReadStyleCount(SwfBitReader& in, bool extendedAllowed) {
     return count;
 }
 
-SwfCap CapFromBits(std::uint32_t bits) {
+swf::Cap CapFromBits(std::uint32_t bits) {
     switch (bits) {
         case 1:
-            return SwfCap::None;
+            return swf::Cap::None;
         case 2:
-            return SwfCap::Square;
+            return swf::Cap::Square;
         default:
-            return SwfCap::Round;
+            return swf::Cap::Round;
     }
 }
 
-SwfJoin JoinFromBits(std::uint32_t bits) {
+swf::Join JoinFromBits(std::uint32_t bits) {
     switch (bits) {
         case 1:
-            return SwfJoin::Bevel;
+            return swf::Join::Bevel;
         case 2:
-            return SwfJoin::Miter;
+            return swf::Join::Miter;
         default:
-            return SwfJoin::Round;
+            return swf::Join::Round;
     }
 }
 
-SwfCxform ReadCxformFields(SwfBitReader& in, bool withAlpha) {
-    SwfCxform cx;
+swf::Cxform ReadCxformFields(SwfBitReader& in, bool withAlpha) {
+    swf::Cxform cx;
     const bool hasAdd = in.Flag();
     const bool hasMult = in.Flag();
     const int bits = static_cast<int>(in.Ub(4));
@@ -72,8 +74,8 @@ SwfCxform ReadCxformFields(SwfBitReader& in, bool withAlpha) {
 
 }  // namespace
 
-SwfRect ReadRect(SwfBitReader& in) {
-    SwfRect rect;
+swf::Rect ReadRect(SwfBitReader& in) {
+    swf::Rect rect;
     const int bits = static_cast<int>(in.Ub(5));
     rect.xMin = in.Sb(bits);
     rect.xMax = in.Sb(bits);
@@ -83,22 +85,22 @@ SwfRect ReadRect(SwfBitReader& in) {
     return rect;
 }
 
-SwfRgba ReadRgb(SwfBitReader& in) {
-    SwfRgba color;
+swf::Rgba ReadRgb(SwfBitReader& in) {
+    swf::Rgba color;
     color.r = in.U8();
     color.g = in.U8();
     color.b = in.U8();
     return color;
 }
 
-SwfRgba ReadRgba(SwfBitReader& in) {
-    SwfRgba color = ReadRgb(in);
+swf::Rgba ReadRgba(SwfBitReader& in) {
+    swf::Rgba color = ReadRgb(in);
     color.a = in.U8();
     return color;
 }
 
-SwfMatrix ReadMatrix(SwfBitReader& in) {
-    SwfMatrix m;
+swf::Matrix ReadMatrix(SwfBitReader& in) {
+    swf::Matrix m;
     if (in.Flag()) {
         const int bits = static_cast<int>(in.Ub(5));
         m.a = in.Fb(bits);
@@ -116,24 +118,25 @@ SwfMatrix ReadMatrix(SwfBitReader& in) {
     return m;
 }
 
-SwfCxform ReadCxform(SwfBitReader& in) {
+swf::Cxform ReadCxform(SwfBitReader& in) {
     return ReadCxformFields(in, false);
 }
 
-SwfCxform ReadCxformWithAlpha(SwfBitReader& in) {
+swf::Cxform ReadCxformWithAlpha(SwfBitReader& in) {
     return ReadCxformFields(in, true);
 }
 
-SwfGradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool focal) {
-    SwfGradient gradient;
+swf::Gradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool focal) {
+    swf::Gradient gradient;
     const std::uint32_t spread = in.Ub(2);
-    gradient.spread = spread == 1   ? SwfSpread::Reflect
-                      : spread == 2 ? SwfSpread::Repeat
-                                    : SwfSpread::Pad;
-    gradient.interpolation = in.Ub(2) == 1 ? SwfInterpolation::LinearRgb : SwfInterpolation::Rgb;
+    gradient.spread = spread == 1   ? swf::Spread::Reflect
+                      : spread == 2 ? swf::Spread::Repeat
+                                    : swf::Spread::Pad;
+    gradient.interpolation =
+        in.Ub(2) == 1 ? swf::Interpolation::LinearRgb : swf::Interpolation::Rgb;
     const std::uint32_t count = in.Ub(4);
     for (std::uint32_t i = 0; i < count && !in.Failed(); ++i) {
-        SwfGradientStop stop;
+        swf::GradientStop stop;
         stop.ratio = in.U8();
         stop.color = shape.shapeVersion >= 3 ? ReadRgba(in) : ReadRgb(in);
         gradient.stops.push_back(stop);
@@ -144,28 +147,29 @@ SwfGradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool fo
     return gradient;
 }
 
-SwfFillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape) {
-    SwfFillStyle fill;
-    const std::uint8_t type = in.U8();
+swf::FillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape) {
+    swf::FillStyle fill;
+    using Code = swf::FillStyleCode;
+    const Code type = static_cast<Code>(in.U8());
     switch (type) {
-        case 0x00:
-            fill.type = SwfFillType::Solid;
+        case Code::Solid:
+            fill.type = swf::FillType::Solid;
             fill.color = shape.shapeVersion >= 3 ? ReadRgba(in) : ReadRgb(in);
             break;
-        case 0x10:
-        case 0x12:
-        case 0x13:
-            fill.type = type == 0x10   ? SwfFillType::LinearGradient
-                        : type == 0x12 ? SwfFillType::RadialGradient
-                                       : SwfFillType::FocalGradient;
+        case Code::LinearGradient:
+        case Code::RadialGradient:
+        case Code::FocalGradient:
+            fill.type = type == Code::LinearGradient   ? swf::FillType::LinearGradient
+                        : type == Code::RadialGradient ? swf::FillType::RadialGradient
+                                                       : swf::FillType::FocalGradient;
             fill.matrix = ReadMatrix(in);
-            fill.gradient = ReadGradient(in, shape, type == 0x13);
+            fill.gradient = ReadGradient(in, shape, type == Code::FocalGradient);
             break;
-        case 0x40:
-        case 0x41:
-        case 0x42:
-        case 0x43:
-            fill.type = SwfFillType::Bitmap;
+        case Code::RepeatingBitmap:
+        case Code::ClippedBitmap:
+        case Code::NonSmoothedRepeatingBitmap:
+        case Code::NonSmoothedClippedBitmap:
+            fill.type = swf::FillType::Bitmap;
             in.U16();
             fill.matrix = ReadMatrix(in);
             break;
@@ -176,9 +180,9 @@ SwfFillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape) {
     return fill;
 }
 
-std::vector<SwfFillStyle> ReadFillStyleArray(SwfBitReader& in, const SwfShapeContext& shape) {
+std::vector<swf::FillStyle> ReadFillStyleArray(SwfBitReader& in, const SwfShapeContext& shape) {
     const std::size_t count = ReadStyleCount(in, shape.shapeVersion >= 2);
-    std::vector<SwfFillStyle> fills;
+    std::vector<swf::FillStyle> fills;
     if (!CountStyles(in, shape, count)) {
         return fills;
     }
@@ -188,8 +192,8 @@ std::vector<SwfFillStyle> ReadFillStyleArray(SwfBitReader& in, const SwfShapeCon
     return fills;
 }
 
-SwfLineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
-    SwfLineStyle line;
+swf::LineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
+    swf::LineStyle line;
     line.width = in.U16();
     if (shape.shapeVersion < 4) {
         line.color = shape.shapeVersion >= 3 ? ReadRgba(in) : ReadRgb(in);
@@ -202,7 +206,7 @@ SwfLineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
     in.Ub(5);   // reserved
     in.Flag();  // no-close
     line.endCap = CapFromBits(in.Ub(2));
-    if (line.join == SwfJoin::Miter) {
+    if (line.join == swf::Join::Miter) {
         line.miterLimit = in.Fixed8();
     }
     if (line.hasFill) {
@@ -214,9 +218,9 @@ SwfLineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
     return line;
 }
 
-std::vector<SwfLineStyle> ReadLineStyleArray(SwfBitReader& in, const SwfShapeContext& shape) {
+std::vector<swf::LineStyle> ReadLineStyleArray(SwfBitReader& in, const SwfShapeContext& shape) {
     const std::size_t count = ReadStyleCount(in, true);
-    std::vector<SwfLineStyle> lines;
+    std::vector<swf::LineStyle> lines;
     if (!CountStyles(in, shape, count)) {
         return lines;
     }
@@ -226,15 +230,15 @@ std::vector<SwfLineStyle> ReadLineStyleArray(SwfBitReader& in, const SwfShapeCon
     return lines;
 }
 
-void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, SwfShape& shape,
+void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, swf::Shape& shape,
                       int fillBits, int lineBits) {
     while (!in.Failed()) {
-        SwfShapeRecord record;
+        swf::ShapeRecord record;
         if (in.Flag()) {
             const bool straight = in.Flag();
             const int bits = static_cast<int>(in.Ub(4)) + 2;
             if (straight) {
-                record.kind = SwfShapeRecord::Kind::StraightEdge;
+                record.kind = swf::ShapeRecord::Kind::StraightEdge;
                 if (in.Flag()) {
                     record.anchorDx = in.Sb(bits);
                     record.anchorDy = in.Sb(bits);
@@ -244,14 +248,14 @@ void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, SwfShape
                     record.anchorDx = in.Sb(bits);
                 }
             } else {
-                record.kind = SwfShapeRecord::Kind::CurvedEdge;
+                record.kind = swf::ShapeRecord::Kind::CurvedEdge;
                 record.controlDx = in.Sb(bits);
                 record.controlDy = in.Sb(bits);
                 record.anchorDx = in.Sb(bits);
                 record.anchorDy = in.Sb(bits);
             }
         } else {
-            record.kind = SwfShapeRecord::Kind::StyleChange;
+            record.kind = swf::ShapeRecord::Kind::StyleChange;
             record.hasNewStyles = in.Flag();
             record.hasLine = in.Flag();
             record.hasFill1 = in.Flag();
@@ -276,7 +280,7 @@ void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, SwfShape
                 record.line = in.Ub(lineBits);
             }
             if (record.hasNewStyles && context.shapeVersion >= 2) {
-                SwfStyles styles;
+                swf::Styles styles;
                 styles.fills = ReadFillStyleArray(in, context);
                 styles.lines = ReadLineStyleArray(in, context);
                 fillBits = static_cast<int>(in.Ub(4));
@@ -287,10 +291,12 @@ void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, SwfShape
                 record.hasNewStyles = false;
             }
         }
-        if (context.budget != nullptr && ++context.budget->shapeRecords > kSwfMaxShapeRecords) {
+        if (context.budget != nullptr && ++context.budget->shapeRecords > swf::kMaxShapeRecords) {
             in.Fail("too many shape records");
             return;
         }
         shape.records.push_back(record);
     }
 }
+
+}  // namespace stage

@@ -3,9 +3,11 @@
 #include <cstddef>
 
 #include "stage/SwfBitReader.h"
-#include "stage/SwfTypes.h"
+#include "swf/Movie.h"
 
-// Counts of what the movie read so far holds, checked against SwfLimits.h.
+namespace stage {
+
+// Counts of what the movie read so far holds, checked against swf/Limits.h.
 struct SwfBudget {
     std::size_t shapeRecords = 0;
     std::size_t styles = 0;
@@ -19,17 +21,19 @@ struct SwfShapeContext {
     SwfBudget* budget = nullptr;
 };
 
-SwfRect ReadRect(SwfBitReader& in);
-SwfRgba ReadRgb(SwfBitReader& in);
-SwfRgba ReadRgba(SwfBitReader& in);
-SwfMatrix ReadMatrix(SwfBitReader& in);
-SwfCxform ReadCxform(SwfBitReader& in);
-SwfCxform ReadCxformWithAlpha(SwfBitReader& in);
-SwfGradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool focal);
-SwfFillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape);
-std::vector<SwfFillStyle> ReadFillStyleArray(SwfBitReader& in, const SwfShapeContext& shape);
-SwfLineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape);
-std::vector<SwfLineStyle> ReadLineStyleArray(SwfBitReader& in, const SwfShapeContext& shape);
+swf::Rect ReadRect(SwfBitReader& in);
+swf::Rgba ReadRgb(SwfBitReader& in);
+swf::Rgba ReadRgba(SwfBitReader& in);
+swf::Matrix ReadMatrix(SwfBitReader& in);
+swf::Cxform ReadCxform(SwfBitReader& in);
+swf::Cxform ReadCxformWithAlpha(SwfBitReader& in);
+swf::Gradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool focal);
+swf::FillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape);
+std::vector<swf::FillStyle> ReadFillStyleArray(SwfBitReader& in, const SwfShapeContext& shape);
+swf::LineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape);
+std::vector<swf::LineStyle> ReadLineStyleArray(SwfBitReader& in, const SwfShapeContext& shape);
 // Reads SHAPERECORDs up to the end record into shape.records (and shape.extraStyles).
-void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, SwfShape& shape,
+void ReadShapeRecords(SwfBitReader& in, const SwfShapeContext& context, swf::Shape& shape,
                       int fillBits, int lineBits);
+
+}  // namespace stage

@@ -4,29 +4,16 @@
 #include <string>
 #include <utility>
 
-#include "stage/SwfLimits.h"
+#include "swf/Limits.h"
+
+namespace stage {
 
 namespace {
 
-enum SwfTagCode : std::uint16_t {
-    kEnd = 0,
-    kShowFrame = 1,
-    kDefineShape = 2,
-    kPlaceObject = 4,
-    kRemoveObject = 5,
-    kSetBackgroundColor = 9,
-    kDefineShape2 = 22,
-    kPlaceObject2 = 26,
-    kRemoveObject2 = 28,
-    kDefineShape3 = 32,
-    kDefineSprite = 39,
-    kFileAttributes = 69,
-    kPlaceObject3 = 70,
-    kDefineShape4 = 83,
-};
+using swf::TagCode;
 
 // Fields shared by PlaceObject2 and PlaceObject3 after their flag bytes.
-void ReadPlaceFields(SwfBitReader& in, SwfPlace& place, std::uint8_t flags, bool hasClassName) {
+void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bool hasClassName) {
     place.move = (flags & 0x01) != 0;
     place.hasCharacter = (flags & 0x02) != 0;
     place.hasMatrix = (flags & 0x04) != 0;
@@ -58,8 +45,8 @@ void ReadPlaceFields(SwfBitReader& in, SwfPlace& place, std::uint8_t flags, bool
     }
 }
 
-bool AddControl(SwfBitReader& in, SwfBudget& budget, SwfFrame& frame, SwfControl control) {
-    if (++budget.controlTags > kSwfMaxControlTags) {
+bool AddControl(SwfBitReader& in, SwfBudget& budget, swf::Frame& frame, swf::Control control) {
+    if (++budget.controlTags > swf::kMaxControlTags) {
         in.Fail("too many control tags");
         return false;
     }
@@ -67,25 +54,25 @@ bool AddControl(SwfBitReader& in, SwfBudget& budget, SwfFrame& frame, SwfControl
     return true;
 }
 
-SwfControl PlaceControl(SwfPlace place) {
-    SwfControl control;
-    control.kind = SwfControl::Kind::Place;
+swf::Control PlaceControl(swf::Place place) {
+    swf::Control control;
+    control.kind = swf::Control::Kind::Place;
     control.place = std::move(place);
     return control;
 }
 
-SwfControl RemoveControl(SwfRemove remove) {
-    SwfControl control;
-    control.kind = SwfControl::Kind::Remove;
+swf::Control RemoveControl(swf::Remove remove) {
+    swf::Control control;
+    control.kind = swf::Control::Kind::Remove;
     control.remove = remove;
     return control;
 }
 
 }  // namespace
 
-SwfShape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget) {
+swf::Shape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget) {
     const SwfShapeContext context{shapeVersion, &budget};
-    SwfShape shape;
+    swf::Shape shape;
     shape.id = in.U16();
     shape.bounds = ReadRect(in);
     if (shapeVersion >= 4) {
@@ -101,8 +88,8 @@ SwfShape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget) 
     return shape;
 }
 
-SwfPlace ReadPlaceObject(SwfBitReader& in) {
-    SwfPlace place;
+swf::Place ReadPlaceObject(SwfBitReader& in) {
+    swf::Place place;
     place.hasCharacter = true;
     place.hasMatrix = true;
     place.characterId = in.U16();
@@ -115,15 +102,15 @@ SwfPlace ReadPlaceObject(SwfBitReader& in) {
     return place;
 }
 
-SwfPlace ReadPlaceObject2(SwfBitReader& in) {
-    SwfPlace place;
+swf::Place ReadPlaceObject2(SwfBitReader& in) {
+    swf::Place place;
     const std::uint8_t flags = in.U8();
     ReadPlaceFields(in, place, flags, false);
     return place;
 }
 
-SwfPlace ReadPlaceObject3(SwfBitReader& in) {
-    SwfPlace place;
+swf::Place ReadPlaceObject3(SwfBitReader& in) {
+    swf::Place place;
     const std::uint8_t flags = in.U8();
     const std::uint8_t flags2 = in.U8();
     const bool hasClassName = (flags2 & 0x08) != 0;
@@ -131,66 +118,68 @@ SwfPlace ReadPlaceObject3(SwfBitReader& in) {
     return place;
 }
 
-SwfRemove ReadRemoveObject(SwfBitReader& in) {
-    SwfRemove remove;
+swf::Remove ReadRemoveObject(SwfBitReader& in) {
+    swf::Remove remove;
     in.U16();  // character id
     remove.depth = in.U16();
     return remove;
 }
 
-SwfRemove ReadRemoveObject2(SwfBitReader& in) {
-    SwfRemove remove;
+swf::Remove ReadRemoveObject2(SwfBitReader& in) {
+    swf::Remove remove;
     remove.depth = in.U16();
     return remove;
 }
 
-SwfSprite ReadDefineSprite(SwfBitReader& in, SwfBudget& budget) {
-    SwfSprite sprite;
+swf::Sprite ReadDefineSprite(SwfBitReader& in, SwfBudget& budget) {
+    swf::Sprite sprite;
     sprite.id = in.U16();
     in.U16();  // frame count; the ShowFrame tags decide
     ReadTagList(in, budget, nullptr, sprite.timeline);
     return sprite;
 }
 
-void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeline& timeline) {
-    SwfFrame frame;
+SwfTag ReadTag(SwfBitReader& in) {
+    const std::uint16_t header = in.U16();
+    std::size_t length = header & swf::kLongTagLength;
+    if (length == swf::kLongTagLength) {
+        length = in.U32();
+    }
+    return SwfTag{static_cast<TagCode>(header >> 6), in.Take(length)};
+}
+
+void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline) {
+    swf::Frame frame;
     bool backgroundSet = false;  // the first SetBackgroundColor holds; later ones are ignored
     while (!in.Failed() && !in.AtEnd()) {
-        const std::uint16_t header = in.U16();
-        const std::uint16_t code = header >> 6;
-        std::size_t length = header & 0x3F;
-        if (length == 0x3F) {
-            length = in.U32();
-        }
-        SwfBitReader body = in.Take(length);
-        if (in.Failed()) {
+        SwfTag tag = ReadTag(in);
+        if (in.Failed() || tag.code == TagCode::End) {
             break;
         }
-        if (code == kEnd) {
-            break;
-        }
+        const TagCode code = tag.code;
+        SwfBitReader& body = tag.body;
         switch (code) {
-            case kShowFrame:
-                if (++budget.frames > kSwfMaxFrames) {
+            case TagCode::ShowFrame:
+                if (++budget.frames > swf::kMaxFrames) {
                     in.Fail("too many frames");
                     break;
                 }
                 timeline.frames.push_back(std::move(frame));
-                frame = SwfFrame{};
+                frame = swf::Frame{};
                 break;
-            case kPlaceObject:
+            case TagCode::PlaceObject:
                 AddControl(in, budget, frame, PlaceControl(ReadPlaceObject(body)));
                 break;
-            case kPlaceObject2:
+            case TagCode::PlaceObject2:
                 AddControl(in, budget, frame, PlaceControl(ReadPlaceObject2(body)));
                 break;
-            case kPlaceObject3:
+            case TagCode::PlaceObject3:
                 AddControl(in, budget, frame, PlaceControl(ReadPlaceObject3(body)));
                 break;
-            case kRemoveObject:
+            case TagCode::RemoveObject:
                 AddControl(in, budget, frame, RemoveControl(ReadRemoveObject(body)));
                 break;
-            case kRemoveObject2:
+            case TagCode::RemoveObject2:
                 AddControl(in, budget, frame, RemoveControl(ReadRemoveObject2(body)));
                 break;
             default:
@@ -198,34 +187,35 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeli
         }
         if (movie != nullptr) {
             switch (code) {
-                case kDefineShape:
-                case kDefineShape2:
-                case kDefineShape3:
-                case kDefineShape4: {
-                    const int version = code == kDefineShape    ? 1
-                                        : code == kDefineShape2 ? 2
-                                        : code == kDefineShape3 ? 3
-                                                                : 4;
-                    auto shape = std::make_shared<SwfShape>(ReadDefineShape(body, version, budget));
+                case TagCode::DefineShape:
+                case TagCode::DefineShape2:
+                case TagCode::DefineShape3:
+                case TagCode::DefineShape4: {
+                    const int version = code == TagCode::DefineShape    ? 1
+                                        : code == TagCode::DefineShape2 ? 2
+                                        : code == TagCode::DefineShape3 ? 3
+                                                                        : 4;
+                    auto shape =
+                        std::make_shared<swf::Shape>(ReadDefineShape(body, version, budget));
                     if (!body.Failed()) {
                         movie->shapes.emplace(shape->id, std::move(shape));
                     }
                     break;
                 }
-                case kDefineSprite: {
-                    auto sprite = std::make_shared<SwfSprite>(ReadDefineSprite(body, budget));
+                case TagCode::DefineSprite: {
+                    auto sprite = std::make_shared<swf::Sprite>(ReadDefineSprite(body, budget));
                     if (!body.Failed()) {
                         movie->sprites.emplace(sprite->id, std::move(sprite));
                     }
                     break;
                 }
-                case kSetBackgroundColor:
+                case TagCode::SetBackgroundColor:
                     if (!backgroundSet) {
                         movie->background = ReadRgb(body);
                         backgroundSet = true;
                     }
                     break;
-                case kFileAttributes:
+                case TagCode::FileAttributes:
                     body.U32();
                     break;
                 default:
@@ -233,11 +223,14 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeli
             }
         }
         if (body.Failed()) {
-            in.Fail(SwfError{body.Error()->message + " in tag " + std::to_string(code),
-                             body.Error()->offset});
+            in.Fail(
+                SwfError{body.Error()->message + " in tag " + std::to_string(std::uint16_t(code)),
+                         body.Error()->offset});
         }
     }
     if (timeline.frames.empty()) {
         timeline.frames.push_back(std::move(frame));
     }
 }
+
+}  // namespace stage

@@ -2,17 +2,31 @@
 
 #include "stage/SwfBitReader.h"
 #include "stage/SwfStructures.h"
-#include "stage/SwfTypes.h"
+#include "swf/Movie.h"
+#include "swf/TagCode.h"
+
+namespace stage {
+
+// One tag: its code and a reader bounded by its body.
+struct SwfTag {
+    swf::TagCode code = swf::TagCode::End;
+    SwfBitReader body;
+};
+
+// Reads a RECORDHEADER and moves past the body it announces; check in.Failed() after.
+SwfTag ReadTag(SwfBitReader& in);
 
 // Tag bodies. Each reads one tag's body from a reader bounded by the tag's length.
-SwfShape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget);
-SwfPlace ReadPlaceObject(SwfBitReader& in);
-SwfPlace ReadPlaceObject2(SwfBitReader& in);
-SwfPlace ReadPlaceObject3(SwfBitReader& in);
-SwfRemove ReadRemoveObject(SwfBitReader& in);
-SwfRemove ReadRemoveObject2(SwfBitReader& in);
-SwfSprite ReadDefineSprite(SwfBitReader& in, SwfBudget& budget);
+swf::Shape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget);
+swf::Place ReadPlaceObject(SwfBitReader& in);
+swf::Place ReadPlaceObject2(SwfBitReader& in);
+swf::Place ReadPlaceObject3(SwfBitReader& in);
+swf::Remove ReadRemoveObject(SwfBitReader& in);
+swf::Remove ReadRemoveObject2(SwfBitReader& in);
+swf::Sprite ReadDefineSprite(SwfBitReader& in, SwfBudget& budget);
 
 // Reads the tag list of the root (movie != nullptr: definitions are kept) or of a sprite
 // (movie == nullptr: only control tags count) into timeline.
-void ReadTagList(SwfBitReader& in, SwfBudget& budget, SwfMovie* movie, SwfTimeline& timeline);
+void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline);
+
+}  // namespace stage

@@ -17,21 +17,21 @@ namespace {
 constexpr double kDefaultFrameRate = 12;
 constexpr double kMaxFrameRate = 120;
 
-bool IsAnimated(const SwfMovie& movie) {
+bool IsAnimated(const swf::Movie& movie) {
     return movie.timeline.frames.size() > 1 ||
            std::any_of(movie.sprites.begin(), movie.sprites.end(), [](const auto& sprite) {
                return sprite.second->timeline.frames.size() > 1;
            });
 }
 
-SwfReadResult ReadMovie(const QString& path) {
-    return ReadSwfFile(QFile::encodeName(path).toStdString());
+stage::SwfReadResult ReadMovie(const QString& path) {
+    return stage::ReadSwfFile(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace
 
 struct TShockwaveFlash::Stage {
-    std::unique_ptr<MoviePlayback> playback;
+    std::unique_ptr<stage::MoviePlayback> playback;
     bool animated = false;
     QTimer timer;
     QImage frame;       // the current frame at the widget's size
@@ -51,9 +51,9 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->playback.reset();
     ClearFrame();
     try {
-        const SwfReadResult read = ReadMovie(path);
+        const stage::SwfReadResult read = ReadMovie(path);
         if (read.Ok()) {
-            stage_->playback = std::make_unique<MoviePlayback>(read.movie);
+            stage_->playback = std::make_unique<stage::MoviePlayback>(read.movie);
             stage_->animated = IsAnimated(*read.movie);
             const double rate =
                 read.movie->frameRate > 0 ? read.movie->frameRate : kDefaultFrameRate;
@@ -103,7 +103,7 @@ bool TShockwaveFlash::RenderFrame() {
     }
     // Drawn in device pixels; the ratio is set afterwards so that the
     // renderer's painter does not scale a second time.
-    stage_->playback->Render(picture, RenderQuality::High);
+    stage_->playback->Render(picture, stage::RenderQuality::High);
     picture.setDevicePixelRatio(ratio);
     stage_->frame = picture;
     stage_->shown = std::move(state);

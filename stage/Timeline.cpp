@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "stage/SwfLimits.h"
+#include "swf/Limits.h"
 
-TimelineInstance::TimelineInstance(const SwfMovie& movie, const SwfTimeline& timeline,
+namespace stage {
+
+TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline,
                                    DisplayBudget& budget, int nesting)
     : movie_(movie), timeline_(timeline), budget_(budget), nesting_(nesting) {
     ApplyFrame(0);
@@ -35,8 +37,8 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
     if (index >= timeline_.frames.size()) {
         return;
     }
-    for (const SwfControl& control : timeline_.frames[index].controls) {
-        if (control.kind == SwfControl::Kind::Place) {
+    for (const swf::Control& control : timeline_.frames[index].controls) {
+        if (control.kind == swf::Control::Kind::Place) {
             Place(control.place);
         } else {
             Remove(control.remove.depth);
@@ -49,8 +51,8 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
 // are sorted once per rewind, so the cost grows with the list and frame 1, not their product.
 void TimelineInstance::Rewind() {
     std::vector<std::uint32_t> placedAgain;
-    for (const SwfControl& control : timeline_.frames.front().controls) {
-        if (control.kind == SwfControl::Kind::Place && control.place.hasCharacter) {
+    for (const swf::Control& control : timeline_.frames.front().controls) {
+        if (control.kind == swf::Control::Kind::Place && control.place.hasCharacter) {
             placedAgain.push_back(std::uint32_t(control.place.depth) << 16 |
                                   control.place.characterId);
         }
@@ -67,7 +69,7 @@ void TimelineInstance::Rewind() {
     }
 }
 
-void TimelineInstance::Place(const SwfPlace& place) {
+void TimelineInstance::Place(const swf::Place& place) {
     auto existing = objects_.find(place.depth);
     if (place.move && !place.hasCharacter && existing == objects_.end()) {
         return;
@@ -79,7 +81,7 @@ void TimelineInstance::Place(const SwfPlace& place) {
                                         existing->second.characterId == place.characterId);
     if (existing == objects_.end() || fresh) {
         if (existing == objects_.end()) {
-            if (budget_.liveObjects >= kSwfMaxDisplayObjects) {
+            if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
                 return;
             }
             ++budget_.liveObjects;
@@ -93,8 +95,8 @@ void TimelineInstance::Place(const SwfPlace& place) {
     }
     DisplayObject& object = existing->second;
     if (!place.move) {
-        object.matrix = SwfMatrix{};
-        object.cxform = SwfCxform{};
+        object.matrix = swf::Matrix{};
+        object.cxform = swf::Cxform{};
     }
     if (place.hasMatrix) {
         object.matrix = place.matrix;
@@ -123,7 +125,7 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
     object.characterId = characterId;
     object.sprite.reset();
     const auto sprite = movie_.sprites.find(characterId);
-    if (sprite != movie_.sprites.end() && nesting_ < kSwfMaxSpriteNesting) {
+    if (sprite != movie_.sprites.end() && nesting_ < swf::kMaxSpriteNesting) {
         object.sprite = std::make_unique<TimelineInstance>(movie_, sprite->second->timeline,
                                                            budget_, nesting_ + 1);
     }
@@ -138,11 +140,11 @@ void TimelineInstance::AppendState(std::string& out) const {
         append(object.characterId);
         append(object.clipDepth);
         append(object.ratio);
-        const SwfMatrix& m = object.matrix;
+        const swf::Matrix& m = object.matrix;
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
             append(v);
         }
-        const SwfCxform& c = object.cxform;
+        const swf::Cxform& c = object.cxform;
         for (std::int32_t v : {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd}) {
             append(v);
         }
@@ -153,3 +155,5 @@ void TimelineInstance::AppendState(std::string& out) const {
         }
     }
 }
+
+}  // namespace stage

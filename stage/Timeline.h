@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "stage/SwfTypes.h"
+#include "swf/Movie.h"
+
+namespace stage {
 
 // The live display list of a movie: objects by depth, each sprite with its own timeline.
 
@@ -19,8 +21,8 @@ class TimelineInstance;
 
 struct DisplayObject {
     std::uint16_t characterId = 0;
-    SwfMatrix matrix;
-    SwfCxform cxform;
+    swf::Matrix matrix;
+    swf::Cxform cxform;
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;  // > 0: masks the depths above this one up to clipDepth
@@ -30,7 +32,7 @@ struct DisplayObject {
 class TimelineInstance {
 public:
     // Shows the timeline's first frame. nesting counts the sprites this one lies in.
-    TimelineInstance(const SwfMovie& movie, const SwfTimeline& timeline, DisplayBudget& budget,
+    TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline, DisplayBudget& budget,
                      int nesting);
     ~TimelineInstance();
     TimelineInstance(const TimelineInstance&) = delete;
@@ -45,15 +47,17 @@ public:
 
 private:
     void ApplyFrame(std::size_t index);
-    void Place(const SwfPlace& place);
+    void Place(const swf::Place& place);
     void Remove(std::uint16_t depth);
     void Rewind();
     void SetCharacter(DisplayObject& object, std::uint16_t characterId);
 
-    const SwfMovie& movie_;
-    const SwfTimeline& timeline_;
+    const swf::Movie& movie_;
+    const swf::Timeline& timeline_;
     DisplayBudget& budget_;
     int nesting_;
     std::size_t frameIndex_ = 0;
     std::map<std::uint16_t, DisplayObject> objects_;
 };
+
+}  // namespace stage

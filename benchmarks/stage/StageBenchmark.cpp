@@ -31,7 +31,7 @@ std::vector<std::uint8_t> Load(const QString& path) {
 
 void Parse(benchmark::State& state, std::vector<std::uint8_t> bytes) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadSwf(bytes));
+        benchmark::DoNotOptimize(stage::ReadSwf(bytes));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
 }
@@ -39,12 +39,12 @@ void Parse(benchmark::State& state, std::vector<std::uint8_t> bytes) {
 // What the stage does once per movie: read it and build its shapes' paths.
 void LoadMovie(benchmark::State& state, std::vector<std::uint8_t> bytes) {
     for (auto _ : state) {
-        const SwfReadResult read = ReadSwf(bytes);
+        const stage::SwfReadResult read = stage::ReadSwf(bytes);
         if (!read.Ok()) {
             state.SkipWithError(read.error.message.c_str());
             return;
         }
-        MoviePlayback playback(read.movie);
+        stage::MoviePlayback playback(read.movie);
         benchmark::DoNotOptimize(playback);
     }
 }
@@ -60,13 +60,13 @@ double CpuSeconds() {
 // frame is drawn in full (the image's height alternates by a pixel, so that nothing drawn
 // before is kept), as a movie of a single still frame is drawn when the stage first shows it.
 void Frame(benchmark::State& state, std::vector<std::uint8_t> bytes, QSize size,
-           RenderQuality quality, bool redraw) {
-    const SwfReadResult read = ReadSwf(bytes);
+           stage::RenderQuality quality, bool redraw) {
+    const stage::SwfReadResult read = stage::ReadSwf(bytes);
     if (!read.Ok()) {
         state.SkipWithError(read.error.message.c_str());
         return;
     }
-    MoviePlayback playback(read.movie);
+    stage::MoviePlayback playback(read.movie);
     const QSize first = size.isEmpty() ? playback.StageSize() : size;
     QImage images[2] = {
         QImage(first, QImage::Format_ARGB32_Premultiplied),
@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Parse/") + name).c_str(), Parse, bytes);
         benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), LoadMovie, bytes);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
-                                     QSize(100, 100), RenderQuality::High, false);
+                                     QSize(100, 100), stage::RenderQuality::High, false);
         if (std::string(name) == "Default") {
-            const SwfReadResult read = ReadSwf(bytes);
+            const stage::SwfReadResult read = stage::ReadSwf(bytes);
             const int loop = read.Ok() && read.movie->frameRate > 0
                                  ? int(1000.0 * double(read.movie->timeline.frames.size()) /
                                        read.movie->frameRate)
@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
     if (!heavy.empty()) {
         benchmark::RegisterBenchmark("Parse/heavy_tesselation", Parse, heavy);
         benchmark::RegisterBenchmark("FrameOwnSizeLow/heavy_tesselation", Frame, heavy, QSize(),
-                                     RenderQuality::Low, true);
+                                     stage::RenderQuality::Low, true);
         benchmark::RegisterBenchmark("FrameOwnSizeHigh/heavy_tesselation", Frame, heavy, QSize(),
-                                     RenderQuality::High, true);
+                                     stage::RenderQuality::High, true);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

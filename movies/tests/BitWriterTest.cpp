@@ -5,6 +5,7 @@
 #include "movies/BitWriter.h"
 #include "movies/SwfRecords.h"
 
+namespace movies {
 namespace {
 
 struct EncodingCase {
@@ -75,3 +76,4 @@ TEST(BitWriterTest, FieldWidths) {
 }
 
 }  // namespace
+}  // namespace movies

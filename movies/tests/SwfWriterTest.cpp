@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,9 +5,13 @@
 
 #include "movies/Path.h"
 #include "movies/SwfWriter.h"
-#include "movies/TagCodes.h"
-#include "movies/tests/SwfTestReader.h"
+#include "movies/TagWriter.h"
+#include "movies/tests/WrittenTags.h"
+#include "stage/SwfBitReader.h"
+#include "stage/SwfReader.h"
+#include "stage/SwfStructures.h"
 
+namespace movies {
 namespace {
 
 SwfWriter SmallMovie() {
@@ -24,53 +27,61 @@ SwfWriter SmallMovie() {
     return movie;
 }
 
+uint32_t StatedLength(const std::vector<uint8_t>& file) {
+    return file.at(4) | file.at(5) << 8 | file.at(6) << 16 | uint32_t(file.at(7)) << 24;
+}
+
 TEST(SwfWriterTest, HeaderRoundTripsUncompressedAndZlib) {
+    const std::vector<uint8_t> plain = SmallMovie().Write(SwfWriter::Compression::None);
+    EXPECT_EQ(StatedLength(plain), plain.size());
     for (const auto compression : {SwfWriter::Compression::None, SwfWriter::Compression::Zlib}) {
         const std::vector<uint8_t> bytes = SmallMovie().Write(compression);
-        const SwfFile file = ReadSwf(bytes);
         const bool zlib = compression == SwfWriter::Compression::Zlib;
-        EXPECT_EQ(file.signature, zlib ? "CWS" : "FWS");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), zlib ? "CWS" : "FWS");
+        // Both state the length of the file uncompressed.
+        EXPECT_EQ(StatedLength(bytes), plain.size());
+        const stage::SwfReadResult read = stage::ReadSwf(bytes);
+        ASSERT_TRUE(read.Ok()) << read.error.message;
+        const swf::Movie& file = *read.movie;
+        EXPECT_EQ(file.compressed, zlib);
         EXPECT_EQ(file.version, SwfWriter::kVersion);
-        EXPECT_EQ(file.fileLength, file.decodedLength);
-        if (!zlib) {
-            EXPECT_EQ(file.fileLength, bytes.size());
-        }
-        EXPECT_EQ(file.xMin, 0);
-        EXPECT_EQ(file.xMax, 2000);
-        EXPECT_EQ(file.yMin, 0);
-        EXPECT_EQ(file.yMax, 1500);
-        EXPECT_EQ(file.frameRate88, 0x0c80);
+        EXPECT_EQ(file.stage, (swf::Rect{0, 2000, 0, 1500}));
+        EXPECT_EQ(file.frameRate, 12.5);
         EXPECT_EQ(file.frameCount, 3);
-
-        ASSERT_GE(file.tags.size(), 4u);
-        EXPECT_EQ(file.tags[0].code, kTagFileAttributes);
-        EXPECT_EQ(file.tags[1].code, kTagSetBackgroundColor);
-        EXPECT_EQ(file.tags[1].body, (std::vector<uint8_t>{10, 20, 30}));
-        EXPECT_EQ(file.tags[2].code, kTagDefineShape3);
-        EXPECT_EQ(file.tags.back().code, kTagEnd);
-        int shown = 0;
-        for (const SwfTag& tag : file.tags) {
-            shown += tag.code == kTagShowFrame;
-        }
-        EXPECT_EQ(shown, 3);
+        EXPECT_EQ(file.background, (swf::Rgba{10, 20, 30, 255}));
+        EXPECT_EQ(file.timeline.frames.size(), 3u);
     }
+
+    const std::vector<WrittenTag> tags = WrittenFileTags(plain);
+    ASSERT_GE(tags.size(), 4u);
+    EXPECT_EQ(tags[0].code, swf::TagCode::FileAttributes);
+    EXPECT_EQ(tags[1].code, swf::TagCode::SetBackgroundColor);
+    EXPECT_EQ(tags[1].body, (std::vector<uint8_t>{10, 20, 30}));
+    EXPECT_EQ(tags[2].code, swf::TagCode::DefineShape3);
+    EXPECT_EQ(tags.back().code, swf::TagCode::End);
+    int shown = 0;
+    for (const WrittenTag& tag : tags) {
+        shown += tag.code == swf::TagCode::ShowFrame;
+    }
+    EXPECT_EQ(shown, 3);
 }
 
 TEST(SwfWriterTest, LongTagBodiesUseTheLongHeader) {
     BitWriter out;
-    WriteTag(out, kTagDefineShape3, std::vector<uint8_t>(62, 0));
-    WriteTag(out, kTagDefineShape3, std::vector<uint8_t>(63, 0));
+    WriteTag(out, swf::TagCode::DefineShape3, std::vector<uint8_t>(62, 0));
+    WriteTag(out, swf::TagCode::DefineShape3, std::vector<uint8_t>(63, 0));
+    constexpr int kCode = int(swf::TagCode::DefineShape3);
     const std::vector<uint8_t>& bytes = out.Bytes();
     ASSERT_EQ(bytes.size(), 2u + 62 + 6 + 63);
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, kTagDefineShape3 << 6 | 62);
-    EXPECT_EQ(bytes[64] | bytes[65] << 8, kTagDefineShape3 << 6 | 0x3f);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, kCode << 6 | 62);
+    EXPECT_EQ(bytes[64] | bytes[65] << 8, kCode << 6 | 0x3f);
     EXPECT_EQ(bytes[66], 63);
 }
 
 TEST(ShapeTest, SquareEncodesAsDefineShape3Records) {
     Shape square;
     square.Fill(Path().Rectangle(0, 0, 400, 400), FillStyle::Solid({200, 0, 0, 255}));
-    EXPECT_EQ(square.TagCode(), kTagDefineShape3);
+    EXPECT_EQ(square.TagCode(), swf::TagCode::DefineShape3);
     const std::vector<uint8_t> expected = {
         0x01, 0x00,                          // character id
         0x50, 0x00, 0xc8, 0x00, 0x0c, 0x80,  // bounds 0..400 x 0..400, 10-bit fields
@@ -89,21 +100,15 @@ TEST(ShapeTest, FlatCapsAndTheWindingRuleNeedDefineShape4) {
     Shape winding;
     winding.Fill(Path().Circle(0, 0, 50), FillStyle::Solid({0, 0, 0, 255})).NonZeroWinding();
     for (const Shape* shape : {&lines, &winding}) {
-        EXPECT_EQ(shape->TagCode(), kTagDefineShape4);
+        EXPECT_EQ(shape->TagCode(), swf::TagCode::DefineShape4);
     }
     // After the id, the shape bounds include half the line width; the edge
     // bounds do not.
     const std::vector<uint8_t> body = lines.TagBody(1);
-    TestBitReader bits(body, 2);
-    const int shapeBits = static_cast<int>(bits.UB(5));
-    const int32_t shapeBounds[] = {bits.SB(shapeBits), bits.SB(shapeBits), bits.SB(shapeBits),
-                                   bits.SB(shapeBits)};
-    EXPECT_THAT(shapeBounds, testing::ElementsAre(-10, 110, -10, 10));
-    bits.Align();
-    const int edgeBits = static_cast<int>(bits.UB(5));
-    const int32_t edgeBounds[] = {bits.SB(edgeBits), bits.SB(edgeBits), bits.SB(edgeBits),
-                                  bits.SB(edgeBits)};
-    EXPECT_THAT(edgeBounds, testing::ElementsAre(0, 100, 0, 0));
+    stage::SwfBitReader bits(body.data() + 2, body.size() - 2);
+    EXPECT_EQ(stage::ReadRect(bits), (swf::Rect{-10, 110, -10, 10}));
+    EXPECT_EQ(stage::ReadRect(bits), (swf::Rect{0, 100, 0, 0}));
+    EXPECT_FALSE(bits.Failed());
 }
 
 TEST(ShapeTest, RefusesWhatTheRecordsCannotHold) {
@@ -138,3 +143,4 @@ TEST(PathTest, EllipseIsEightQuadraticArcsOnTheCurve) {
 }
 
 }  // namespace
+}  // namespace movies

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "movies/TagCodes.h"
 #include "movies/Timeline.h"
-#include "movies/tests/SwfTestReader.h"
+#include "movies/tests/WrittenTags.h"
 
+namespace movies {
 namespace {
 
 // The tags of each frame, as codes, with PlaceObject2's flag byte.
 struct FrameTags {
-    std::vector<uint16_t> codes;
+    std::vector<swf::TagCode> codes;
     std::vector<uint8_t> placeFlags;
 };
 
@@ -17,12 +17,12 @@ std::vector<FrameTags> Frames(Timeline& timeline) {
     data.push_back(0);  // End
     data.push_back(0);
     std::vector<FrameTags> frames(1);
-    for (const SwfTag& tag : ReadTags(data, 0)) {
-        if (tag.code == kTagShowFrame) {
+    for (const WrittenTag& tag : WrittenTags(data, 0)) {
+        if (tag.code == swf::TagCode::ShowFrame) {
             frames.emplace_back();
-        } else if (tag.code != kTagEnd) {
+        } else if (tag.code != swf::TagCode::End) {
             frames.back().codes.push_back(tag.code);
-            if (tag.code == kTagPlaceObject2) {
+            if (tag.code == swf::TagCode::PlaceObject2) {
                 frames.back().placeFlags.push_back(tag.body.at(0));
             }
         }
@@ -52,18 +52,22 @@ TEST(TimelineTest, WritesOnlyTheChangesBetweenFrames) {
     ASSERT_EQ(frames.size(), 5u);
 
     // New objects: character and matrix; the second also its colour and clip depth.
-    EXPECT_EQ(frames[0].codes, (std::vector<uint16_t>{kTagPlaceObject2, kTagPlaceObject2}));
+    EXPECT_EQ(frames[0].codes,
+              (std::vector<swf::TagCode>{swf::TagCode::PlaceObject2, swf::TagCode::PlaceObject2}));
     EXPECT_EQ(frames[0].placeFlags, (std::vector<uint8_t>{0x06, 0x4e}));
     // Nothing changed: the frame is a bare ShowFrame.
     EXPECT_TRUE(frames[1].codes.empty());
     // A move carries the matrix alone.
     EXPECT_EQ(frames[2].placeFlags, (std::vector<uint8_t>{0x05}));
     // A vanished depth is removed; a colour back to identity is still written.
-    EXPECT_EQ(frames[3].codes, (std::vector<uint16_t>{kTagRemoveObject2, kTagPlaceObject2}));
+    EXPECT_EQ(frames[3].codes,
+              (std::vector<swf::TagCode>{swf::TagCode::RemoveObject2, swf::TagCode::PlaceObject2}));
     EXPECT_EQ(frames[3].placeFlags, (std::vector<uint8_t>{0x09}));
     // Another character at a depth: removed and placed afresh.
-    EXPECT_EQ(frames[4].codes, (std::vector<uint16_t>{kTagRemoveObject2, kTagPlaceObject2}));
+    EXPECT_EQ(frames[4].codes,
+              (std::vector<swf::TagCode>{swf::TagCode::RemoveObject2, swf::TagCode::PlaceObject2}));
     EXPECT_EQ(frames[4].placeFlags, (std::vector<uint8_t>{0x46}));
 }
 
 }  // namespace
+}  // namespace movies

@@ -15,24 +15,15 @@ namespace {
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
 // Bitmaps, text, morph shapes, buttons, filters and blend modes are not drawn yet.
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",
-    "acid-blend/output",
-    "acid-chars/output",
-    "acid-filter-2/output",
-    "acid-text-3/output",
-    "blend-add/output",
-    "blend-erase/output",
-    "blend-layer-alpha/output",
-    "blend-multiply/output",
-    "blend-overlay/output",
-    "blend-screen/output",
-    "button-cached/output",
-    "edittext-bounds/output",
-    "filter-blur-size/output",
-    "filter-color-matrix/output",
-    "filter-drop-shadow-angles/output",
-    "gradient-transform/output",
-    "morph-invalid-clip-depth/output",
+    "acid-bitmap-fill/output",    "acid-blend/output",
+    "acid-chars/output",          "acid-filter-2/output",
+    "acid-text-3/output",         "blend-add/output",
+    "blend-erase/output",         "blend-layer-alpha/output",
+    "blend-multiply/output",      "blend-overlay/output",
+    "blend-screen/output",        "button-cached/output",
+    "edittext-bounds/output",     "filter-blur-size/output",
+    "filter-color-matrix/output", "filter-drop-shadow-angles/output",
+    "gradient-transform/output",  "morph-invalid-clip-depth/output",
     "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient

@@ -5,6 +5,7 @@
 
 #include "stage/CoverageRaster.h"
 
+namespace stage {
 namespace {
 
 QPainterPath Polygon(std::initializer_list<QPointF> points, Qt::FillRule rule) {
@@ -75,8 +76,6 @@ TEST(CoverageRaster, MatchesQtsAntiAliasedFill) {
     }
 }
 
-}  // namespace
-
 // A line one pixel wide: whole pixels along a pixel row, halves when it runs between two
 // columns, and nothing where the path only moves.
 TEST(CoverageRaster, HairlinesArePixelWide) {
@@ -98,3 +97,6 @@ TEST(CoverageRaster, HairlinesArePixelWide) {
         EXPECT_NEAR(qAlpha(image.pixel(p.x, p.y)), p.alpha, 1) << p.x << "," << p.y;
     }
 }
+
+}  // namespace
+}  // namespace stage

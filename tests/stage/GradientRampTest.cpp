@@ -2,10 +2,11 @@
 
 #include "stage/GradientRamp.h"
 
+namespace stage {
 namespace {
 
-SwfGradient Gradient(std::initializer_list<std::pair<int, std::uint32_t>> stops) {
-    SwfGradient gradient;
+swf::Gradient Gradient(std::initializer_list<std::pair<int, std::uint32_t>> stops) {
+    swf::Gradient gradient;
     for (const auto& [ratio, rgb] : stops) {
         gradient.stops.push_back(
             {std::uint8_t(ratio),
@@ -22,7 +23,7 @@ QRgb Opaque(std::uint32_t rgb) {
 TEST(GradientRamp, FollowsTheFileOrderOfItsStops) {
     const struct {
         const char* name;
-        SwfGradient gradient;
+        swf::Gradient gradient;
         bool leading;
         std::vector<std::pair<int, QRgb>> entries;
     } cases[] = {
@@ -48,7 +49,7 @@ TEST(GradientRamp, FollowsTheFileOrderOfItsStops) {
          {{0, Opaque(0x010101)}, {254, Opaque(0xFFFFFF)}}},
     };
     for (const auto& c : cases) {
-        const GradientRamp ramp = MakeGradientRamp(c.gradient, ColorTransform{}, c.leading);
+        const GradientRamp ramp = MakeGradientRamp(c.gradient, swf::ColorTransform{}, c.leading);
         for (const auto& [index, expected] : c.entries) {
             EXPECT_EQ(ramp[std::size_t(index)], expected) << c.name << ", entry " << index;
         }
@@ -56,3 +57,4 @@ TEST(GradientRamp, FollowsTheFileOrderOfItsStops) {
 }
 
 }  // namespace
+}  // namespace stage

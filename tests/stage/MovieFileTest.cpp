@@ -11,6 +11,7 @@
 #include "stage/MovieFile.h"
 #include "tests/save/TempFolder.h"
 
+namespace stage {
 namespace {
 
 constexpr std::size_t kLimit = 1000;
@@ -75,3 +76,4 @@ TEST(MovieFile, FollowsALinkToARegularFile) {
 }
 
 }  // namespace
+}  // namespace stage

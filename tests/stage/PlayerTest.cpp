@@ -8,20 +8,20 @@
 #include <QTest>
 
 #include "stage/TShockwaveFlash.h"
-#include "tests/stage/SwfBytes.h"
+#include "tests/stage/HandMadeSwf.h"
 
+namespace stage {
 namespace {
 
-constexpr TestRect kStage{0, 2000, 0, 2000};
+constexpr swf::Rect kStage{0, 2000, 0, 2000};
 
 // Frame 1 shows a red stage, frame 2 a blue one, at 50 frames per second.
 Bytes TwoColourMovie() {
-    Bytes movie =
-        Movie(kStage, {RectangleShape(1, kStage, 0xFF0000FF), RectangleShape(2, kStage, 0x0000FFFF),
-                       PlaceObject2(1, 1), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 2),
-                       ShowFrame(), End()});
-    movie[9] = 50;  // frame rate, integer part
-    return movie;
+    return Movie(
+        kStage,
+        {RectangleShape(1, kStage, 0xFF0000FF), RectangleShape(2, kStage, 0x0000FFFF),
+         PlaceObject2(1, 1), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 2), ShowFrame(), End()},
+        50);
 }
 
 class Player : public ::testing::Test {
@@ -90,7 +90,7 @@ TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
 TEST_F(Player, FillsItsBoxAtAnyScale) {
     const Bytes quarter =
         Movie(kStage, {RectangleShape(1, kStage, 0x0000FFFF),
-                       RectangleShape(2, TestRect{0, 1000, 0, 1000}, 0xFF0000FF),
+                       RectangleShape(2, swf::Rect{0, 1000, 0, 1000}, 0xFF0000FF),
                        PlaceObject2(1, 1), PlaceObject2(2, 2), ShowFrame(), End()});
     stage_.resize(100, 100);
     stage_.show();
@@ -104,6 +104,7 @@ TEST_F(Player, FillsItsBoxAtAnyScale) {
 }
 
 }  // namespace
+}  // namespace stage
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

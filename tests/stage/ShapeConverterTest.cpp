@@ -2,18 +2,19 @@
 
 #include "stage/ShapeConverter.h"
 
+namespace stage {
 namespace {
 
-SwfShapeRecord Move(std::int32_t x, std::int32_t y) {
-    SwfShapeRecord r;
+swf::ShapeRecord Move(std::int32_t x, std::int32_t y) {
+    swf::ShapeRecord r;
     r.hasMove = true;
     r.moveX = x;
     r.moveY = y;
     return r;
 }
 
-SwfShapeRecord Styles(std::uint32_t fill0, std::uint32_t fill1, std::uint32_t line = 0) {
-    SwfShapeRecord r;
+swf::ShapeRecord Styles(std::uint32_t fill0, std::uint32_t fill1, std::uint32_t line = 0) {
+    swf::ShapeRecord r;
     r.hasFill0 = r.hasFill1 = r.hasLine = true;
     r.fill0 = fill0;
     r.fill1 = fill1;
@@ -21,16 +22,16 @@ SwfShapeRecord Styles(std::uint32_t fill0, std::uint32_t fill1, std::uint32_t li
     return r;
 }
 
-SwfShapeRecord Line(std::int32_t dx, std::int32_t dy) {
-    SwfShapeRecord r;
-    r.kind = SwfShapeRecord::Kind::StraightEdge;
+swf::ShapeRecord Line(std::int32_t dx, std::int32_t dy) {
+    swf::ShapeRecord r;
+    r.kind = swf::ShapeRecord::Kind::StraightEdge;
     r.anchorDx = dx;
     r.anchorDy = dy;
     return r;
 }
 
-SwfShape ShapeWithFills(int fills, int lines = 0) {
-    SwfShape shape;
+swf::Shape ShapeWithFills(int fills, int lines = 0) {
+    swf::Shape shape;
     shape.styles.fills.resize(static_cast<std::size_t>(fills));
     shape.styles.lines.resize(static_cast<std::size_t>(lines));
     for (int i = 0; i < fills; ++i) {
@@ -43,7 +44,7 @@ SwfShape ShapeWithFills(int fills, int lines = 0) {
 // middle edge with the left square's fill on its right side (fill 1) and the right square's
 // on its left (fill 0), edges out of contour order.
 TEST(ShapeConverter, SharedEdgesCloseAContourForEachFill) {
-    SwfShape shape = ShapeWithFills(2);
+    swf::Shape shape = ShapeWithFills(2);
     shape.records = {
         Move(100, 0),   Styles(2, 1), Line(0, 100),  // middle, downwards
         Move(0, 0),     Styles(0, 1), Line(100, 0),  // left square's top
@@ -64,12 +65,12 @@ TEST(ShapeConverter, SharedEdgesCloseAContourForEachFill) {
 }
 
 TEST(ShapeConverter, NewStyleArraysStartLayersAndLinesKeepTheirOrder) {
-    SwfShape shape = ShapeWithFills(1, 1);
-    SwfStyles second;
+    swf::Shape shape = ShapeWithFills(1, 1);
+    swf::Styles second;
     second.fills.resize(1);
     second.fills[0].color.r = 9;
     shape.extraStyles.push_back(second);
-    SwfShapeRecord newStyles;
+    swf::ShapeRecord newStyles;
     newStyles.hasNewStyles = true;
     newStyles.newStylesIndex = 0;
     shape.records = {
@@ -91,7 +92,7 @@ TEST(ShapeConverter, NewStyleArraysStartLayersAndLinesKeepTheirOrder) {
 }
 
 TEST(ShapeConverter, StyleIndicesOutOfRangeDrawNothing) {
-    SwfShape shape = ShapeWithFills(1);
+    swf::Shape shape = ShapeWithFills(1);
     shape.records = {Move(0, 0), Styles(7, 0, 3), Line(10, 0), Line(0, 10), Line(-10, -10)};
     const ConvertedShape converted = ConvertShape(shape);
     ASSERT_EQ(converted.layers.size(), 1u);
@@ -100,3 +101,4 @@ TEST(ShapeConverter, StyleIndicesOutOfRangeDrawNothing) {
 }
 
 }  // namespace
+}  // namespace stage

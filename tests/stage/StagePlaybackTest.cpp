@@ -4,16 +4,17 @@
 #include <functional>
 
 #include "stage/MoviePlayback.h"
-#include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
 #include "stage/Timeline.h"
-#include "tests/stage/SwfBytes.h"
+#include "swf/Limits.h"
+#include "tests/stage/HandMadeSwf.h"
 
+namespace stage {
 namespace {
 
-constexpr TestRect kStage{0, 2000, 0, 2000};  // 100 x 100 pixels
+constexpr swf::Rect kStage{0, 2000, 0, 2000};  // 100 x 100 pixels
 
-std::shared_ptr<const SwfMovie> Read(const Bytes& bytes) {
+std::shared_ptr<const swf::Movie> Read(const Bytes& bytes) {
     const SwfReadResult read = ReadSwf(bytes);
     EXPECT_TRUE(read.Ok()) << read.error.message;
     return read.movie;
@@ -52,9 +53,9 @@ TEST(Timeline, SpritesInsideThemselvesStopAtTheNestingLimit) {
         const auto& objects = t->Objects();
         t = objects.empty() ? nullptr : objects.begin()->second.sprite.get();
     }
-    EXPECT_EQ(nesting, kSwfMaxSpriteNesting + 1);
+    EXPECT_EQ(nesting, swf::kMaxSpriteNesting + 1);
     root.Advance();
-    EXPECT_EQ(budget.liveObjects, std::size_t(kSwfMaxSpriteNesting + 1));
+    EXPECT_EQ(budget.liveObjects, std::size_t(swf::kMaxSpriteNesting + 1));
 }
 
 TEST(Timeline, TheDisplayListOfAWholeTreeIsCapped) {
@@ -76,7 +77,7 @@ TEST(Timeline, TheDisplayListOfAWholeTreeIsCapped) {
     DisplayBudget budget;
     {
         TimelineInstance root(*movie, movie->timeline, budget, 0);
-        EXPECT_EQ(budget.liveObjects, kSwfMaxDisplayObjects);
+        EXPECT_EQ(budget.liveObjects, swf::kMaxDisplayObjects);
     }
     EXPECT_EQ(budget.liveObjects, 0u);
 }
@@ -142,3 +143,4 @@ TEST(StageRenderer, DrawsShapesScaledToFitWithMasksAndBackground) {
 }
 
 }  // namespace
+}  // namespace stage

@@ -2,13 +2,16 @@
 
 #include <zlib.h>
 
+#include "movies/BitWriter.h"
+#include "movies/SwfRecords.h"
 #include "stage/SwfBitReader.h"
-#include "stage/SwfLimits.h"
 #include "stage/SwfReader.h"
 #include "stage/SwfStructures.h"
 #include "stage/SwfTags.h"
-#include "tests/stage/SwfBytes.h"
+#include "swf/Limits.h"
+#include "tests/stage/HandMadeSwf.h"
 
+namespace stage {
 namespace {
 
 SwfBitReader Over(const Bytes& bytes) {
@@ -39,7 +42,7 @@ TEST(SwfStructures, ReadRectOfTheUsualStage) {
     // 15-bit fields: 0, 11000, 0, 8000 twips (550 x 400 pixels).
     const Bytes bytes = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00};
     SwfBitReader in = Over(bytes);
-    const SwfRect rect = ReadRect(in);
+    const swf::Rect rect = ReadRect(in);
     EXPECT_EQ(rect.xMin, 0);
     EXPECT_EQ(rect.xMax, 11000);
     EXPECT_EQ(rect.yMin, 0);
@@ -48,20 +51,20 @@ TEST(SwfStructures, ReadRectOfTheUsualStage) {
 }
 
 TEST(SwfStructures, ReadMatrixWithScaleRotationAndTranslation) {
-    BitWriter out;
-    out.Ub(1, 1);
-    out.Ub(19, 5);
-    out.Sb(0x18000, 19);  // scale x 1.5
-    out.Sb(-0x8000, 19);  // scale y -0.5
-    out.Ub(1, 1);
-    out.Ub(18, 5);
-    out.Sb(0x4000, 18);   // rotate-skew 0: 0.25
-    out.Sb(-0x2000, 18);  // rotate-skew 1: -0.125
-    out.Ub(12, 5);
-    out.Sb(-2000, 12);
-    out.Sb(1500, 12);
-    SwfBitReader in = Over(out.Data());
-    const SwfMatrix m = ReadMatrix(in);
+    movies::BitWriter out;
+    out.WriteUB(1, 1);
+    out.WriteUB(5, 19);
+    out.WriteSB(19, 0x18000);  // scale x 1.5
+    out.WriteSB(19, -0x8000);  // scale y -0.5
+    out.WriteUB(1, 1);
+    out.WriteUB(5, 18);
+    out.WriteSB(18, 0x4000);   // rotate-skew 0: 0.25
+    out.WriteSB(18, -0x2000);  // rotate-skew 1: -0.125
+    out.WriteUB(5, 12);
+    out.WriteSB(12, -2000);
+    out.WriteSB(12, 1500);
+    SwfBitReader in = Over(out.Bytes());
+    const swf::Matrix m = ReadMatrix(in);
     EXPECT_DOUBLE_EQ(m.a, 1.5);
     EXPECT_DOUBLE_EQ(m.d, -0.5);
     EXPECT_DOUBLE_EQ(m.b, 0.25);
@@ -76,7 +79,7 @@ TEST(SwfStructures, ReadCxformWithAndWithoutAlpha) {
         bool withAlpha;
         bool add;
         bool mult;
-        SwfCxform expected;
+        swf::Cxform expected;
     };
     const Case cases[] = {
         {false, true, true, {128, 64, -32, 256, 10, -20, 30, 0}},
@@ -85,26 +88,26 @@ TEST(SwfStructures, ReadCxformWithAndWithoutAlpha) {
         {true, false, true, {128, 64, -32, 200, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        BitWriter out;
-        out.Ub(c.add, 1);
-        out.Ub(c.mult, 1);
-        out.Ub(10, 4);
+        movies::BitWriter out;
+        out.WriteUB(1, c.add);
+        out.WriteUB(1, c.mult);
+        out.WriteUB(4, 10);
         if (c.mult) {
             for (int v : {128, 64, -32, 200}) {
                 if (v != 200 || c.withAlpha) {
-                    out.Sb(v, 10);
+                    out.WriteSB(10, v);
                 }
             }
         }
         if (c.add) {
             for (int v : {10, -20, 30, -40}) {
                 if (v != -40 || c.withAlpha) {
-                    out.Sb(v, 10);
+                    out.WriteSB(10, v);
                 }
             }
         }
-        SwfBitReader in = Over(out.Data());
-        const SwfCxform cx = c.withAlpha ? ReadCxformWithAlpha(in) : ReadCxform(in);
+        SwfBitReader in = Over(out.Bytes());
+        const swf::Cxform cx = c.withAlpha ? ReadCxformWithAlpha(in) : ReadCxform(in);
         EXPECT_EQ(cx.rMul, c.expected.rMul);
         EXPECT_EQ(cx.gMul, c.expected.gMul);
         EXPECT_EQ(cx.bMul, c.expected.bMul);
@@ -121,7 +124,7 @@ Bytes RedSquareMovie() {
     return Movie(
         {0, 2000, 0, 2000},
         {SetBackgroundColor(1, 2, 3), RectangleShape(1, {200, 1800, 200, 1800}, 0xFF0000FF),
-         PlaceObject2(1, 1), ShowFrame(), Tag(777, {1, 2, 3}), ShowFrame(), End()});
+         PlaceObject2(1, 1), ShowFrame(), Tag(swf::TagCode{777}, {1, 2, 3}), ShowFrame(), End()});
 }
 
 TEST(SwfReader, ReadsHeaderTagsAndFramesOfPlainAndCompressedFiles) {
@@ -129,7 +132,7 @@ TEST(SwfReader, ReadsHeaderTagsAndFramesOfPlainAndCompressedFiles) {
          {RedSquareMovie(), Compressed(RedSquareMovie()), LzmaCompressed(RedSquareMovie())}) {
         const SwfReadResult read = ReadSwf(file);
         ASSERT_TRUE(read.Ok()) << read.error.message;
-        const SwfMovie& movie = *read.movie;
+        const swf::Movie& movie = *read.movie;
         EXPECT_EQ(movie.compressed, file[0] != 'F');
         EXPECT_EQ(movie.version, 10);
         EXPECT_EQ(movie.stage.xMax, 2000);
@@ -148,7 +151,8 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
     truncated.resize(truncated.size() - 12);
     Bytes huge = RedSquareMovie();
     huge[7] = 0x05;  // file length of 80 MiB and more
-    Bytes badShape = Movie({0, 100, 0, 100}, {Tag(2, {1, 0, 0x08, 0x00, 0x01, 0x99})});
+    Bytes badShape =
+        Movie({0, 100, 0, 100}, {Tag(swf::TagCode::DefineShape, {1, 0, 0x08, 0x00, 0x01, 0x99})});
     Bytes notLzma = RedSquareMovie();
     notLzma[0] = 'Z';
     Bytes lzmaTooLong = LzmaCompressed(RedSquareMovie());
@@ -195,17 +199,17 @@ TEST(SwfTags, PlaceObject3ReadsTheClassNameOnlyWhenFlagged) {
         {"image and class name", 0x18, true},
     };
     for (const auto& c : cases) {
-        BitWriter out;
-        out.U8(0x02 | 0x10);  // character, ratio
-        out.U8(c.flags2);
-        out.U16(7);
+        movies::BitWriter out;
+        out.WriteU8(0x02 | 0x10);  // character, ratio
+        out.WriteU8(c.flags2);
+        out.WriteU16(7);
         if (c.withClassName) {
-            out.Append({'P', 'i', 'c', 0});
+            out.WriteBytes({'P', 'i', 'c', 0});
         }
-        out.U16(42);
-        out.U16(300);
-        SwfBitReader in = Over(out.Data());
-        const SwfPlace place = ReadPlaceObject3(in);
+        out.WriteU16(42);
+        out.WriteU16(300);
+        SwfBitReader in = Over(out.Bytes());
+        const swf::Place place = ReadPlaceObject3(in);
         EXPECT_FALSE(in.Failed()) << c.name;
         EXPECT_EQ(place.depth, 7) << c.name;
         EXPECT_EQ(place.characterId, 42) << c.name;
@@ -234,22 +238,24 @@ TEST(SwfReader, LzmaDictionaryIsBoundedByTheOutput) {
 }
 
 TEST(SwfReader, CapsTheShapeRecordsOfOneFile) {
-    BitWriter shape;
-    shape.U16(1);
-    WriteRect(shape, {0, 10, 0, 10});
-    shape.U8(0);
-    shape.U8(0);
-    shape.Ub(0, 8);
-    for (std::size_t i = 0; i <= kSwfMaxShapeRecords; ++i) {
-        shape.Ub(0b11, 2);  // straight edge
-        shape.Ub(0, 4);     // 2-bit delta
-        shape.Ub(0, 2);     // horizontal
-        shape.Ub(0b01, 2);
+    movies::BitWriter shape;
+    shape.WriteU16(1);
+    movies::WriteRect(shape, {0, 10, 0, 10});
+    shape.WriteU8(0);
+    shape.WriteU8(0);
+    shape.WriteUB(8, 0);
+    for (std::size_t i = 0; i <= swf::kMaxShapeRecords; ++i) {
+        shape.WriteUB(2, 0b11);  // straight edge
+        shape.WriteUB(4, 0);     // 2-bit delta
+        shape.WriteUB(2, 0);     // horizontal
+        shape.WriteUB(2, 0b01);
     }
-    shape.Ub(0, 6);
-    const SwfReadResult read = ReadSwf(Movie({0, 100, 0, 100}, {Tag(2, shape.Data())}));
+    shape.WriteUB(6, 0);
+    const SwfReadResult read =
+        ReadSwf(Movie({0, 100, 0, 100}, {Tag(swf::TagCode::DefineShape, shape.Bytes())}));
     ASSERT_FALSE(read.Ok());
     EXPECT_NE(read.error.message.find("too many shape records"), std::string::npos);
 }
 
 }  // namespace
+}  // namespace stage

@@ -5,8 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "tests/stage/SwfBytes.h"
+#include "tests/stage/HandMadeSwf.h"
 
+namespace stage {
 namespace {
 
 struct ToolRun {
@@ -86,3 +87,4 @@ TEST_F(SwfrenderTool, BadInputGivesOneLineAndExitCodeOne) {
 }
 
 }  // namespace
+}  // namespace stage

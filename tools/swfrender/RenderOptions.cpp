@@ -43,7 +43,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
                 if (value != "low" && value != "high") {
                     return Error("quality must be low or high: " + value);
                 }
-                options.quality = value == "low" ? RenderQuality::Low : RenderQuality::High;
+                options.quality =
+                    value == "low" ? stage::RenderQuality::Low : stage::RenderQuality::High;
             }
             if (arg == "--size" && !ParseSize(value, options.width, options.height)) {
                 return Error("bad size (want WxH): " + value);

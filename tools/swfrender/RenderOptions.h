@@ -13,7 +13,7 @@ struct RenderOptions {
     std::string movie;
     bool info = false;
     int frame = 1;
-    RenderQuality quality = RenderQuality::High;
+    stage::RenderQuality quality = stage::RenderQuality::High;
     int width = 0;  // 0: the movie's own size
     int height = 0;
     std::string output;

@@ -7,6 +7,7 @@
 #include "stage/SwfReader.h"
 #include "tools/swfrender/RenderOptions.h"
 
+#include "swf/Units.h"
 namespace {
 
 int Fail(const std::string& message) {
@@ -14,11 +15,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-void PrintInfo(const SwfMovie& movie) {
-    const SwfRect& s = movie.stage;
+void PrintInfo(const swf::Movie& movie) {
+    const swf::Rect& s = movie.stage;
     std::printf("version: %d\n", movie.version);
-    std::printf("size: %gx%g\n", (double(s.xMax) - s.xMin) / 20.0,
-                (double(s.yMax) - s.yMin) / 20.0);
+    std::printf("size: %gx%g\n", (double(s.xMax) - s.xMin) / swf::kTwipsPerPixel,
+                (double(s.yMax) - s.yMin) / swf::kTwipsPerPixel);
     std::printf("frame rate: %g\n", movie.frameRate);
     std::printf("frames: %d\n", movie.frameCount);
 }
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         return Fail(parsed.error);
     }
     const RenderOptions& options = *parsed.options;
-    const SwfReadResult read = ReadSwfFile(options.movie);
+    const stage::SwfReadResult read = stage::ReadSwfFile(options.movie);
     if (!read.Ok()) {
         return Fail(options.movie + ": " + read.error.message + " (at byte " +
                     std::to_string(read.error.offset) + ")");
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         PrintInfo(*read.movie);
         return 0;
     }
-    MoviePlayback playback(read.movie);
+    stage::MoviePlayback playback(read.movie);
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
     }

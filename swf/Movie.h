@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "swf/Records.h"
+
+// A whole movie as plain data: its characters and its timelines of control tags.
+namespace swf {
+
+struct Shape {
+    std::uint16_t id = 0;
+    Rect bounds;
+    bool nonZeroWinding = false;
+    Styles styles;
+    std::vector<Styles> extraStyles;  // style arrays that start new layers
+    std::vector<ShapeRecord> records;
+};
+
+// One PlaceObject tag.
+struct Place {
+    std::uint16_t depth = 0;
+    bool move = false;  // modifies the object already at depth
+    bool hasCharacter = false;
+    bool hasMatrix = false;
+    bool hasCxform = false;
+    bool hasRatio = false;
+    bool hasName = false;
+    bool hasClipDepth = false;
+    std::uint16_t characterId = 0;
+    Matrix matrix;
+    Cxform cxform;
+    std::uint16_t ratio = 0;
+    std::string name;
+    std::uint16_t clipDepth = 0;
+};
+
+struct Remove {
+    std::uint16_t depth = 0;
+};
+
+// One control tag of a timeline frame.
+struct Control {
+    enum class Kind : std::uint8_t { Place, Remove };
+    Kind kind = Kind::Place;
+    Place place;    // Place
+    Remove remove;  // Remove
+};
+
+struct Frame {
+    std::vector<Control> controls;
+};
+
+struct Timeline {
+    std::vector<Frame> frames;  // at least one
+};
+
+struct Sprite {
+    std::uint16_t id = 0;
+    Timeline timeline;
+};
+
+struct Movie {
+    std::uint8_t version = 0;
+    bool compressed = false;
+    Rect stage;
+    double frameRate = 0;          // frames per second
+    std::uint16_t frameCount = 0;  // as the header says
+    Rgba background{255, 255, 255, 255};
+    std::map<std::uint16_t, std::shared_ptr<const Shape>> shapes;
+    std::map<std::uint16_t, std::shared_ptr<const Sprite>> sprites;
+    Timeline timeline;
+};
+
+}  // namespace swf

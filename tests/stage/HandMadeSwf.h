@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "swf/Records.h"
+#include "swf/TagCode.h"
+
+// Movies put together tag by tag for the stage's tests, including files no writer of ours
+// makes (unknown tags, sprites inside themselves), from the writer's own records.
+namespace stage {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Tag(swf::TagCode code, const Bytes& body);
+// An uncompressed movie: header with the stage and frame rate, then the tags.
+Bytes Movie(const swf::Rect& stage, const std::vector<Bytes>& tags, double frameRate = 24,
+            std::uint8_t version = 10);
+Bytes Compressed(const Bytes& uncompressedMovie);
+// ZWS: compressed length, five LZMA properties bytes, raw LZMA stream.
+Bytes LzmaCompressed(const Bytes& uncompressedMovie);
+
+// DefineShape3 of one rectangle filled with a solid colour given as 0xRRGGBBAA.
+Bytes RectangleShape(std::uint16_t id, const swf::Rect& rect, std::uint32_t rgba);
+Bytes PlaceObject2(std::uint16_t depth, std::uint16_t characterId, std::int32_t tx = 0,
+                   std::int32_t ty = 0, std::uint16_t clipDepth = 0);
+Bytes RemoveObject2(std::uint16_t depth);
+Bytes ShowFrame();
+Bytes End();
+Bytes SetBackgroundColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+Bytes DefineSprite(std::uint16_t id, const std::vector<Bytes>& tags);
+
+}  // namespace stage
