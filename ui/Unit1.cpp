@@ -81,7 +81,7 @@ void SetTimerRunning(QTimer& timer, bool on) {
 }  // namespace
 
 TForm1::TForm1(const QString& programFolder, TrayProbe trayProbe)
-    : programFolder_(programFolder), trayProbe_(trayProbe) {
+    : files_(FindProgramFiles(programFolder)), trayProbe_(trayProbe) {
     setWindowTitle(kApplicationTitle);
     setFont(WindowFont());
     QPalette palette = this->palette();
@@ -214,7 +214,7 @@ void TForm1::FormCreate() {
 }
 
 std::string TForm1::IniPath() const {
-    return (programFolder_ + QStringLiteral("file.ini")).toStdString();
+    return files_.saveFile.toStdString();
 }
 
 void TForm1::SetDialogs(QDialog* menu, QDialog* about) {
@@ -260,7 +260,7 @@ void TForm1::EnableNewButton() {
 
 void TForm1::PlayMovie(const MovieName& name) {
     ShockwaveFlash1->SetMovie(
-        QString::fromStdString(MoviePath(programFolder_.toStdString(), name)));
+        QString::fromStdString(MoviePath(files_.movieFolder.toStdString(), name)));
     movie_ = name;
 }
 
@@ -308,6 +308,7 @@ void TForm1::BpotrClick() {
 }
 
 void TForm1::dxfColorButton2Click() {
+    PrepareSaveFolder(files_);
     SavePet(pet_, IniPath());
 }
 

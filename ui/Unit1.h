@@ -12,6 +12,7 @@
 #include "sim/PetState.h"
 #include "sim/PetView.h"
 #include "stage/TShockwaveFlash.h"
+#include "ui/ProgramFiles.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TImage.h"
 #include "ui/TrayIcon.h"
@@ -24,12 +25,14 @@
 class TForm1 : public QWidget, public PetView {
     Q_OBJECT
 public:
-    // programFolder ends with "/"; file.ini and pic/ are found there.
+    // programFolder ends with "/"; file.ini and pic/ are looked for there first.
     explicit TForm1(const QString& programFolder = ProgramFolder(),
                     TrayProbe trayProbe = &QSystemTrayIcon::isSystemTrayAvailable);
 
     PetState& State() { return pet_; }
     const MovieName& CurrentMovie() const { return movie_; }
+    // The file the pet is loaded from and saved to.
+    const QString& SaveFile() const { return files_.saveFile; }
 
     // The action menu and the About window, shown modally by the buttons.
     void SetDialogs(QDialog* menu, QDialog* about);
@@ -81,7 +84,7 @@ private:
     bool TrayPresent() const;
     void ApplyTrayPresence(bool present);
 
-    QString programFolder_;
+    ProgramFiles files_;
     TrayProbe trayProbe_;
     PetState pet_;
     MovieName movie_;

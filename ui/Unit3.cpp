@@ -1,5 +1,6 @@
 #include "ui/Unit3.h"
 
+#include <QDir>
 #include <QLabel>
 
 #include "ui/WindowFont.h"
@@ -11,6 +12,8 @@ constexpr QSize kClientSize(466, 228);
 constexpr QPoint kPosition(326, 162);
 constexpr int kLabelHeight = 13;
 const QColor kNavy(0, 0, 128);
+// The file line ends a little before the button beside it.
+constexpr int kFileLineWidth = 310;
 
 struct Line {
     const char* name;
@@ -35,7 +38,7 @@ const Line kLines[] = {
     {"Label4", {184, 64}, 0, "Пухлёныш v1.1", Qt::black},
     {"Label5", {5, 88}, 0, "Год:", Qt::black},
     {"Label6", {45, 88}, 0, "75 минут работы программы", kNavy},
-    {"Label7", {45, 104}, 0, "file.ini рядом с программой", kNavy},
+    {"Label7", {45, 104}, 0, "file.ini", kNavy},
     {"Label8", {5, 104}, 0, "Файл:", Qt::black},
     {"Label9",
      {5, 128},
@@ -83,6 +86,15 @@ TForm3::TForm3(QWidget* parent) : TDialogWindow(QStringLiteral("Автор"), kC
     button->SetTextColor(Qt::yellow);
     button->setFont(WindowFont(true));
     connect(button, &TdxfColorButton::Click, this, &TForm3::dxfColorButton1Click);
+}
+
+void TForm3::ShowSaveFile(const QString& path) {
+    const QString home = QDir::homePath() + u'/';
+    const QString shown = path.startsWith(home) ? u'~' + path.mid(home.size() - 1) : path;
+    auto* label = findChild<QLabel*>(QStringLiteral("Label7"));
+    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, kFileLineWidth));
+    label->setToolTip(path);
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()), label->height());
 }
 
 void TForm3::dxfColorButton1Click() {

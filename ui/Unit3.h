@@ -9,6 +9,10 @@ class TForm3 : public TDialogWindow {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
+    // Names the save file on the "Файл:" line: the home folder as "~", the
+    // middle left out when it is too long, the whole path as its tooltip.
+    void ShowSaveFile(const QString& path);
+
 public slots:
     void dxfColorButton1Click();
 

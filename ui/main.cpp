@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     TForm1 Form1;
     auto* Form2 = new TForm2(Form1.State(), &Form1);
     auto* Form3 = new TForm3(&Form1);
+    Form3->ShowSaveFile(Form1.SaveFile());
     Form1.SetDialogs(Form2, Form3);
     return application.exec();
 }
