@@ -47,17 +47,21 @@ public:
     // Fill by the non-zero winding rule instead of even-odd (DefineShape4).
     Shape& NonZeroWinding();
 
+    // Each layer is one path with an optional fill and an optional outline.
+    struct Layer {
+        Path path;
+        std::optional<FillStyle> fill;
+        std::optional<LineStyle> line;
+    };
+    const std::vector<Layer>& Layers() const { return layers_; }
+    bool IsNonZeroWinding() const { return nonZero_; }
+
     // Tag code and body (from the character id on) of DefineShape3, or of
     // DefineShape4 when square or flat caps or the winding rule need it.
     swf::TagCode TagCode() const;
     std::vector<uint8_t> TagBody(uint16_t id) const;
 
 private:
-    struct Layer {
-        Path path;
-        std::optional<FillStyle> fill;
-        std::optional<LineStyle> line;
-    };
     bool NeedsShape4() const;
     Rect Bounds(bool withLines) const;
     void WriteStyles(BitWriter& out, const Layer& layer, bool shape4) const;

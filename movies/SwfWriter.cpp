@@ -30,6 +30,7 @@ SwfWriter::SwfWriter(int widthTwips, int heightTwips, double frameRate, Rgba bac
 uint16_t SwfWriter::Define(const Shape& shape) {
     const uint16_t id = NextId();
     WriteTag(definitions_, shape.TagCode(), shape.TagBody(id));
+    shapes_.emplace(id, shape);
     return id;
 }
 
@@ -41,6 +42,7 @@ uint16_t SwfWriter::DefineSprite(Timeline& sprite) {
     body.WriteBytes(sprite.Tags());
     WriteTag(body, swf::TagCode::End, {});
     WriteTag(definitions_, swf::TagCode::DefineSprite, body.Bytes());
+    sprites_.emplace(id, sprite.Scenes());
     return id;
 }
 

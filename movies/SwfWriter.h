@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "movies/Shape.h"
@@ -22,6 +23,10 @@ public:
     uint16_t DefineSprite(Timeline& sprite);
 
     Timeline& Root() { return root_; }
+    const Timeline& Root() const { return root_; }
+    // What each character id was defined as, so that a file can be checked against it.
+    const std::map<uint16_t, Shape>& Shapes() const { return shapes_; }
+    const std::map<uint16_t, std::vector<Scene>>& Sprites() const { return sprites_; }
     std::vector<uint8_t> Write(Compression compression);
 
     static constexpr uint8_t kVersion = 10;
@@ -33,6 +38,8 @@ private:
     double frameRate_;
     Rgba background_;
     BitWriter definitions_;
+    std::map<uint16_t, Shape> shapes_;
+    std::map<uint16_t, std::vector<Scene>> sprites_;
     Timeline root_;
     uint16_t lastId_ = 0;
 };

@@ -41,6 +41,7 @@ void Timeline::AddFrame(const Scene& scene) {
     }
     WriteTag(tags_, swf::TagCode::ShowFrame, {});
     ++frames_;
+    scenes_.push_back(scene);
 }
 
 void Timeline::Place(uint16_t depth, const Placement& placement, const Placement* before) {

@@ -29,6 +29,8 @@ public:
     void AddFrame(const Scene& scene);
 
     uint16_t FrameCount() const { return frames_; }
+    // The frames as they were given.
+    const std::vector<Scene>& Scenes() const { return scenes_; }
     // The control tags, one ShowFrame per frame, without the closing End.
     const std::vector<uint8_t>& Tags() { return tags_.Bytes(); }
 
@@ -36,6 +38,7 @@ private:
     void Place(uint16_t depth, const Placement& placement, const Placement* before);
 
     Scene shown_;
+    std::vector<Scene> scenes_;
     BitWriter tags_;
     uint16_t frames_ = 0;
 };
