@@ -13,6 +13,8 @@ struct SwfBudget {
     std::size_t styles = 0;
     std::size_t controlTags = 0;
     std::size_t frames = 0;
+    std::size_t textGlyphs = 0;
+    std::size_t actions = 0;
 };
 
 // How a shape tag encodes its styles: DefineShape1..4.

@@ -4,7 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "stage/SwfActionTags.h"
+#include "stage/SwfTagNames.h"
+#include "stage/SwfTextTags.h"
 #include "swf/Limits.h"
+#include "swf/Text.h"
 
 namespace stage {
 
@@ -66,6 +70,43 @@ swf::Control RemoveControl(swf::Remove remove) {
     control.kind = swf::Control::Kind::Remove;
     control.remove = remove;
     return control;
+}
+
+bool IsTimelineTag(TagCode code) {
+    switch (code) {
+        case TagCode::ShowFrame:
+        case TagCode::PlaceObject:
+        case TagCode::PlaceObject2:
+        case TagCode::PlaceObject3:
+        case TagCode::RemoveObject:
+        case TagCode::RemoveObject2:
+        case TagCode::DoAction:
+        case TagCode::FrameLabel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <typename T>
+void Define(SwfBitReader& body, std::map<std::uint16_t, std::shared_ptr<const T>>& table, T value) {
+    if (!body.Failed()) {
+        const std::uint16_t id = value.id;
+        table.emplace(id, std::make_shared<const T>(std::move(value)));
+    }
+}
+
+// Gives a font read before the glyphs' names and style; a font not defined yet is left alone.
+void ApplyFontInfo(SwfBitReader& body, int version, swf::Movie& movie) {
+    const auto font = movie.fonts.find(PeekFontId(body));
+    if (font == movie.fonts.end()) {
+        return;
+    }
+    swf::Font named = *font->second;
+    ReadDefineFontInfo(body, version, named);
+    if (!body.Failed()) {
+        font->second = std::make_shared<const swf::Font>(std::move(named));
+    }
 }
 
 }  // namespace
@@ -182,6 +223,12 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
             case TagCode::RemoveObject2:
                 AddControl(in, budget, frame, RemoveControl(ReadRemoveObject2(body)));
                 break;
+            case TagCode::DoAction:
+                frame.actions.push_back(ReadDoAction(body, budget));
+                break;
+            case TagCode::FrameLabel:
+                timeline.labels.emplace(body.String(), timeline.frames.size());
+                break;
             default:
                 break;
         }
@@ -218,7 +265,30 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                 case TagCode::FileAttributes:
                     body.U32();
                     break;
+                case TagCode::DefineFont:
+                    Define(body, movie->fonts, ReadDefineFont(body, budget));
+                    break;
+                case TagCode::DefineFont2:
+                case TagCode::DefineFont3:
+                    Define(body, movie->fonts,
+                           ReadDefineFont2(body, code == TagCode::DefineFont3 ? 3 : 2, budget));
+                    break;
+                case TagCode::DefineFontInfo:
+                case TagCode::DefineFontInfo2:
+                    ApplyFontInfo(body, code == TagCode::DefineFontInfo2 ? 2 : 1, *movie);
+                    break;
+                case TagCode::DefineText:
+                case TagCode::DefineText2:
+                    Define(body, movie->texts,
+                           ReadDefineText(body, code == TagCode::DefineText2 ? 2 : 1, budget));
+                    break;
+                case TagCode::DefineEditText:
+                    Define(body, movie->editTexts, ReadDefineEditText(body));
+                    break;
                 default:
+                    if (!IsTimelineTag(code) && SwfTagAffectsPicture(std::uint16_t(code))) {
+                        ++movie->undrawnTags[std::uint16_t(code)];
+                    }
                     break;
             }
         }

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "stage/TimelineActions.h"
 #include "swf/Limits.h"
 
 namespace stage {
+
+namespace {
+
+// Frames that actions may go to, one after another, while one frame is entered.
+constexpr int kMaxGotosPerFrame = 64;
+
+}  // namespace
 
 TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline,
                                    DisplayBudget& budget, int nesting)
     : movie_(movie), timeline_(timeline), budget_(budget), nesting_(nesting) {
     ApplyFrame(0);
+    RunFrameActions();
 }
 
 TimelineInstance::~TimelineInstance() {
@@ -23,7 +32,7 @@ void TimelineInstance::Advance() {
             object.sprite->Advance();
         }
     }
-    if (timeline_.frames.size() <= 1) {
+    if (timeline_.frames.size() <= 1 || !playing_) {
         return;
     }
     frameIndex_ = (frameIndex_ + 1) % timeline_.frames.size();
@@ -31,6 +40,68 @@ void TimelineInstance::Advance() {
         Rewind();
     }
     ApplyFrame(frameIndex_);
+    RunFrameActions();
+}
+
+void TimelineInstance::RunFrameActions() {
+    using Kind = TimelineCommand::Kind;
+    for (int gotos = 0; gotos < kMaxGotosPerFrame; ++gotos) {
+        bool moved = false;
+        const swf::Frame& frame = timeline_.frames[frameIndex_];
+        for (const swf::ActionBlock& block : frame.actions) {
+            for (const TimelineCommand& command : TimelineCommands(block)) {
+                const std::size_t last = timeline_.frames.size() - 1;
+                switch (command.kind) {
+                    case Kind::Stop:
+                        playing_ = false;
+                        break;
+                    case Kind::Play:
+                        playing_ = true;
+                        break;
+                    case Kind::GotoFrame:
+                        playing_ = false;
+                        moved = GoTo(std::min(command.frame, last)) || moved;
+                        break;
+                    case Kind::GotoLabel: {
+                        playing_ = false;
+                        const auto label = timeline_.labels.find(command.label);
+                        if (label != timeline_.labels.end()) {
+                            moved = GoTo(std::min(label->second, last)) || moved;
+                        }
+                        break;
+                    }
+                    case Kind::NextFrame:
+                        playing_ = false;
+                        moved = GoTo(std::min(frameIndex_ + 1, last)) || moved;
+                        break;
+                    case Kind::PrevFrame:
+                        playing_ = false;
+                        moved = GoTo(frameIndex_ > 0 ? frameIndex_ - 1 : 0) || moved;
+                        break;
+                }
+            }
+        }
+        // The frame gone to runs its own actions; those of the frames passed over do not run.
+        if (!moved) {
+            return;
+        }
+    }
+}
+
+bool TimelineInstance::GoTo(std::size_t index) {
+    if (index == frameIndex_) {
+        return false;
+    }
+    std::size_t next = frameIndex_ + 1;
+    if (index < frameIndex_) {
+        Rewind();
+        next = 0;
+    }
+    for (; next <= index; ++next) {
+        ApplyFrame(next);
+    }
+    frameIndex_ = index;
+    return true;
 }
 
 void TimelineInstance::ApplyFrame(std::size_t index) {

@@ -38,8 +38,12 @@ public:
     TimelineInstance(const TimelineInstance&) = delete;
     TimelineInstance& operator=(const TimelineInstance&) = delete;
 
-    // Advances the sprites already shown, then this timeline by one frame (looping).
+    // Advances the sprites already shown, then this timeline by one frame (looping) unless
+    // its actions stopped it.
     void Advance();
+
+    std::size_t FrameIndex() const { return frameIndex_; }
+    bool Playing() const { return playing_; }
 
     const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
     // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
@@ -47,6 +51,10 @@ public:
 
 private:
     void ApplyFrame(std::size_t index);
+    // Runs the actions of the frame shown, and of the frames they go to.
+    void RunFrameActions();
+    // Shows frame `index` as if played up to it; false when it is the frame already shown.
+    bool GoTo(std::size_t index);
     void Place(const swf::Place& place);
     void Remove(std::uint16_t depth);
     void Rewind();
@@ -57,6 +65,7 @@ private:
     DisplayBudget& budget_;
     int nesting_;
     std::size_t frameIndex_ = 0;
+    bool playing_ = true;
     std::map<std::uint16_t, DisplayObject> objects_;
 };
 

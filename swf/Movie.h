@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "swf/Actions.h"
 #include "swf/Records.h"
 
 // A whole movie as plain data: its characters and its timelines of control tags.
@@ -52,16 +53,22 @@ struct Control {
 
 struct Frame {
     std::vector<Control> controls;
+    std::vector<ActionBlock> actions;  // run after the controls, in order
 };
 
 struct Timeline {
-    std::vector<Frame> frames;  // at least one
+    std::vector<Frame> frames;                  // at least one
+    std::map<std::string, std::size_t> labels;  // frame label to 0-based frame
 };
 
 struct Sprite {
     std::uint16_t id = 0;
     Timeline timeline;
 };
+
+struct Font;
+struct Text;
+struct EditText;
 
 struct Movie {
     std::uint8_t version = 0;
@@ -72,6 +79,10 @@ struct Movie {
     Rgba background{255, 255, 255, 255};
     std::map<std::uint16_t, std::shared_ptr<const Shape>> shapes;
     std::map<std::uint16_t, std::shared_ptr<const Sprite>> sprites;
+    std::map<std::uint16_t, std::shared_ptr<const Font>> fonts;
+    std::map<std::uint16_t, std::shared_ptr<const Text>> texts;
+    std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;
+    std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
     Timeline timeline;
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/SwfScriptBytes.h"
 
 namespace stage {
 namespace {
@@ -40,6 +41,14 @@ protected:
         text.write("not a movie at all");
     }
 
+    QString Write(const QString& name, const Bytes& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return path;
+    }
+
     QTemporaryDir dir_;
     QString movie_;
 };
@@ -62,6 +71,37 @@ TEST_F(SwfrenderTool, InfoPrintsVersionSizeRateAndFrames) {
     const ToolRun run = Swfrender({movie_, "--info"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "version: 10\nsize: 200x100\nframe rate: 24\nframes: 1\n");
+}
+
+TEST_F(SwfrenderTool, InfoListsTheTagsItCouldNotDraw) {
+    const QString movie =
+        Write("video.swf",
+              Movie({0, 2000, 0, 2000},
+                    {Tag(swf::TagCode::DefineSound, {1, 0, 0}),
+                     Tag(swf::TagCode::DefineVideoStream, {2, 0, 1, 0}), Tag(swf::TagCode(200), {}),
+                     Tag(swf::TagCode::DefineVideoStream, {3, 0}), ShowFrame(), End()}));
+    const ToolRun run = Swfrender({movie, "--info"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(
+        run.out.endsWith("frames: 1\nnot drawn: DefineVideoStream (2)\n"
+                         "not drawn: tag 200 (1)\n"))
+        << run.out.toStdString();
+}
+
+TEST_F(SwfrenderTool, FrameRunsTheTimelineActionsAsPlayingDoes) {
+    // Frame 1 goes to frame 3 and stops there; without actions frame 5 would be frame 2.
+    const QString movie = Write(
+        "goto.swf", Movie({0, 2000, 0, 2000},
+                          {RectangleShape(1, {0, 2000, 0, 2000}, 0xFF0000FF),
+                           RectangleShape(2, {0, 2000, 0, 2000}, 0x00FF00FF),
+                           RectangleShape(3, {0, 2000, 0, 2000}, 0x0000FFFF), PlaceObject2(1, 1),
+                           DoAction({GotoFrameAction(2)}), ShowFrame(), PlaceObject2(1, 2),
+                           ShowFrame(), PlaceObject2(1, 3), ShowFrame(), End()}));
+    const QString out = dir_.filePath("goto.png");
+    for (const char* frame : {"1", "5"}) {
+        ASSERT_EQ(Swfrender({movie, "--frame", frame, "-o", out}).exitCode, 0);
+        EXPECT_EQ(QImage(out).pixel(50, 50) & 0xFFFFFF, 0x0000FFu) << frame;
+    }
 }
 
 TEST_F(SwfrenderTool, BadInputGivesOneLineAndExitCodeOne) {

@@ -5,6 +5,7 @@
 
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
+#include "stage/SwfTagNames.h"
 #include "tools/swfrender/RenderOptions.h"
 
 #include "swf/Units.h"
@@ -22,6 +23,9 @@ void PrintInfo(const swf::Movie& movie) {
                 (double(s.yMax) - s.yMin) / swf::kTwipsPerPixel);
     std::printf("frame rate: %g\n", movie.frameRate);
     std::printf("frames: %d\n", movie.frameCount);
+    for (const auto& [code, count] : movie.undrawnTags) {
+        std::printf("not drawn: %s (%zu)\n", stage::SwfTagName(code).c_str(), count);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "tests/stage/SwfScriptBytes.h"
+
+namespace stage {
+
+namespace {
+
+void AppendString(Bytes& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+}  // namespace
+
+Bytes DoAction(std::initializer_list<Bytes> actions) {
+    Bytes body;
+    for (const Bytes& action : actions) {
+        body.insert(body.end(), action.begin(), action.end());
+    }
+    body.push_back(0);
+    return Tag(swf::TagCode::DoAction, body);
+}
+
+Bytes FrameLabel(const std::string& name) {
+    Bytes body;
+    AppendString(body, name);
+    return Tag(swf::TagCode::FrameLabel, body);
+}
+
+Bytes ActionCode(std::uint8_t code) {
+    return Bytes{code};
+}
+
+Bytes ActionWithBody(std::uint8_t code, const Bytes& body) {
+    Bytes out;
+    out.reserve(body.size() + 3);
+    out.push_back(code);
+    out.push_back(std::uint8_t(body.size() & 0xFF));
+    out.push_back(std::uint8_t(body.size() >> 8));
+    for (const std::uint8_t byte : body) {
+        out.push_back(byte);
+    }
+    return out;
+}
+
+Bytes StopAction() {
+    return ActionCode(0x07);
+}
+
+Bytes PlayAction() {
+    return ActionCode(0x06);
+}
+
+Bytes NextFrameAction() {
+    return ActionCode(0x04);
+}
+
+Bytes PrevFrameAction() {
+    return ActionCode(0x05);
+}
+
+Bytes GotoFrameAction(std::uint16_t frame) {
+    return ActionWithBody(0x81, {std::uint8_t(frame & 0xFF), std::uint8_t(frame >> 8)});
+}
+
+Bytes GotoLabelAction(const std::string& label) {
+    Bytes body;
+    AppendString(body, label);
+    return ActionWithBody(0x8C, body);
+}
+
+Bytes GotoFrame2Action(bool play, int sceneBias) {
+    Bytes body{std::uint8_t((play ? 1 : 0) | (sceneBias >= 0 ? 2 : 0))};
+    if (sceneBias >= 0) {
+        body.push_back(std::uint8_t(sceneBias & 0xFF));
+        body.push_back(std::uint8_t(sceneBias >> 8));
+    }
+    return ActionWithBody(0x9F, body);
+}
+
+Bytes PushInteger(std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    return ActionWithBody(0x96, {7, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                 std::uint8_t(v >> 24)});
+}
+
+Bytes PushString(const std::string& value) {
+    Bytes body{0};
+    AppendString(body, value);
+    return ActionWithBody(0x96, body);
+}
+
+Bytes PushConstant(std::uint8_t index) {
+    return ActionWithBody(0x96, {8, index});
+}
+
+Bytes ConstantPoolAction(std::initializer_list<std::string> strings) {
+    Bytes body{std::uint8_t(strings.size() & 0xFF), std::uint8_t(strings.size() >> 8)};
+    for (const std::string& s : strings) {
+        AppendString(body, s);
+    }
+    return ActionWithBody(0x88, body);
+}
+
+Bytes JumpAction(std::int16_t offset) {
+    const auto v = static_cast<std::uint16_t>(offset);
+    return ActionWithBody(0x99, {std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)});
+}
+
+Bytes IfAction(std::int16_t offset) {
+    const auto v = static_cast<std::uint16_t>(offset);
+    return ActionWithBody(0x9D, {std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)});
+}
+
+Bytes SetTargetAction(const std::string& target) {
+    Bytes body;
+    AppendString(body, target);
+    return ActionWithBody(0x8B, body);
+}
+
+}  // namespace stage
