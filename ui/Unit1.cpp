@@ -7,7 +7,6 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QShowEvent>
-#include <QWindow>
 
 #include "save/SaveFile.h"
 #include "sim/ActionClock.h"
@@ -15,34 +14,14 @@
 #include "sim/LifeClock.h"
 #include "sim/NewPet.h"
 #include "ui/ErrorMessage.h"
-#include "ui/TaskbarEntry.h"
 #include "ui/WindowFont.h"
 #include "ui/art/Pictures.h"
 #include "ui/controls/Background.h"
 
 namespace {
 
-constexpr QSize kClientSize(297, 332);
-constexpr QPoint kStartPosition(368, 135);
 constexpr int kActionClockMs = 1000;
 constexpr int kLifeClockMs = 5000;
-
-// Menu groups the care buttons open.
-constexpr int kFoodGroup = 1;
-constexpr int kMedicineGroup = 2;
-constexpr int kPlayGroup = 3;
-constexpr int kNeedsGroup = 5;
-
-// The cut-corner outline. It reaches beyond the window, whose own edges cut it.
-const QPolygon kOutline{{0, 20},    {100, 0},   {200, 0},   {300, 20},
-                        {300, 320}, {200, 340}, {100, 340}, {0, 320}};
-
-template <typename Control>
-Control* Place(Control* control, const char* name, const QRect& geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 void SetTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -55,15 +34,8 @@ void KeepPresses(QWidget* control) {
     control->setAttribute(Qt::WA_NoMousePropagation);
 }
 
-Qt::WindowFlags MainWindowFlags(bool trayPresent) {
-    // With a tray the window is a tool window: no taskbar entry, the tray icon
-    // brings it back. Without one it keeps its taskbar entry.
-    return Qt::FramelessWindowHint | (trayPresent ? Qt::Tool : Qt::Window);
-}
-
 // A slot that runs the window's handler and reports the errors it raises.
-template <typename Window>
-auto Reported(Window* window, void (Window::*handler)()) {
+auto Reported(TForm1* window, void (TForm1::*handler)()) {
     return [window, handler] { ReportErrors([window, handler] { (window->*handler)(); }); };
 }
 
@@ -78,6 +50,23 @@ void SetTimerRunning(QTimer& timer, bool on) {
     }
 }
 
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The blue buttons and what each one does.
+struct Command {
+    std::string_view button;
+    void (TForm1::*handler)();
+};
+
+const Command kCommands[] = {
+    {"BExit", &TForm1::BExitClick},
+    {"dxfColorButton2", &TForm1::dxfColorButton2Click},
+    {"BAbout", &TForm1::BAboutClick},
+    {"dxfColorButton4", &TForm1::dxfColorButton4Click},
+};
+
 }  // namespace
 
 TForm1::TForm1(const QString& programFolder, TrayProbe trayProbe)
@@ -87,104 +76,34 @@ TForm1::TForm1(const QString& programFolder, TrayProbe trayProbe)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
-    setFixedSize(kClientSize);
-    move(kStartPosition);
+    setFixedSize(MainWindowLayout::kClientSize);
+    move(MainWindowLayout::kStartPosition);
     CreateControls();
     ReportErrors([this] { FormCreate(); });
 }
 
 void TForm1::CreateControls() {
-    const auto image = [this](const char* name, Picture picture, const QRect& box) {
-        auto* control = Place(new TImage(this), name, box);
-        control->SetPicture(DrawPicture(picture));
-        return control;
-    };
-    Image1 = image("Image1", Picture::Mood, {136, 32, 20, 20});
-    Image2 = image("Image2", Picture::Health, {136, 56, 20, 20});
-    Image3 = image("Image3", Picture::Food, {128, 80, 33, 20});
-    Image4 = image("Image4", Picture::Company, {120, 104, 41, 20});
-    Image5 = image("Image5", Picture::Sleep, {120, 128, 41, 20});
-    Image6 = image("Image6", Picture::Hygiene, {128, 152, 25, 20});
-    Image7 = image("Image7", Picture::Need, {128, 176, 25, 20});
-    Image8 = image("Image8", Picture::Hide, {138, 312, 17, 25});
-    Image8->setToolTip(QStringLiteral("Свернуть окно"));
+    for (const MainWindowLayout::Control& control : MainWindowLayout::kControls) {
+        CreateControl(control);
+    }
+    Image8 = Named<TImage>("Image8");
     connect(Image8, &TImage::Click, this, &TForm1::Image8Click);
-
-    const auto label = [this](const char* name, const QString& text, const QRect& box,
-                              const QColor& color) {
-        auto* control = Place(new QLabel(text, this), name, box);
-        control->setFont(WindowFont(true));
-        control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        SetTextColor(control, color);
-        return control;
-    };
-    Label1 = label("Label1", QStringLiteral("Пухлёныш v1.1"), {104, 8, 91, 13}, Qt::white);
+    Label1 = Named<QLabel>("Label1");
     Label1->installEventFilter(this);
-    Label2 = label("Label2", QStringLiteral("Возраст:"), {24, 304, 54, 13}, Qt::white);
-    KeepPresses(Label2);
-    Label3 = label("Label3", QStringLiteral("Label3"), {80, 312, 39, 13}, Qt::red);
-    KeepPresses(Label3);
-
-    const auto gauge = [this](const char* name, const QString& tip, int top) {
-        auto* control = Place(new TdxfProgressBar(this), name, {160, top, 124, 9});
-        control->setToolTip(tip);
-        KeepPresses(control);
-        return control;
-    };
-    ProcSmile = gauge("ProcSmile", QStringLiteral("Настроение"), 40);
+    Label3 = Named<QLabel>("Label3");
+    ProcSmile = Named<TdxfProgressBar>("ProcSmile");
     ProcSmile->SetAutoDrag(true);
-    ProcMedic = gauge("ProcMedic", QStringLiteral("Здоровье"), 64);
-    ProgEat = gauge("ProgEat", QStringLiteral("Голод"), 88);
-    ProgFrien = gauge("ProgFrien", QStringLiteral("Общение"), 112);
-    ProgNight = gauge("ProgNight", QStringLiteral("Сон"), 136);
-    ProgGig = gauge("ProgGig", QStringLiteral("Гигиена"), 160);
-    Progpotr = gauge("Progpotr", QStringLiteral("Потребность"), 184);
-
-    ShockwaveFlash1 = Place(new TShockwaveFlash(this), "ShockwaveFlash1", {96, 212, 100, 100});
-    KeepPresses(ShockwaveFlash1);
-
-    const auto button = [this](const char* name, const QString& caption, const QRect& box,
-                               const QColor& color, const QColor& textColor,
-                               void (TForm1::*handler)()) {
-        auto* control = Place(new TdxfColorButton(this), name, box);
-        control->SetCaption(caption);
-        control->SetColor(color);
-        control->SetTextColor(textColor);
-        KeepPresses(control);
-        connect(control, &TdxfColorButton::Click, this, Reported(this, handler));
-        return control;
-    };
-    const auto command = [&button](const char* name, const QString& caption, const QRect& box,
-                                   void (TForm1::*handler)()) {
-        return button(name, caption, box, Qt::blue, Qt::yellow, handler);
-    };
-    BExit = command("BExit", QStringLiteral("Выход"), {208, 264, 57, 40}, &TForm1::BExitClick);
-    dxfColorButton2 = command("dxfColorButton2", QStringLiteral("Записать"), {208, 216, 57, 40},
-                              &TForm1::dxfColorButton2Click);
-    BAbout = command("BAbout", QStringLiteral("Автор"), {16, 216, 65, 40}, &TForm1::BAboutClick);
-    dxfColorButton4 = command("dxfColorButton4", QStringLiteral("Новая"), {16, 264, 65, 40},
-                              &TForm1::dxfColorButton4Click);
-
-    // A thin black line; being disabled, it lets presses through to the window.
-    Edit1 = Place(new QLineEdit(this), "Edit1", {8, 200, 281, 19});
-    Edit1->setReadOnly(true);
-    Edit1->setFrame(false);
-    Edit1->setEnabled(false);
-    QPalette black = Edit1->palette();
-    black.setColor(QPalette::All, QPalette::Base, Qt::black);
-    black.setColor(QPalette::All, QPalette::Window, Qt::black);
-    Edit1->setPalette(black);
-    Edit1->setAutoFillBackground(true);
-
-    const auto care = [&button](const char* name, const QString& caption, int top,
-                                void (TForm1::*handler)()) {
-        return button(name, caption, {16, top, 90, 25}, Qt::white, Qt::black, handler);
-    };
-    BEat = care("BEat", QStringLiteral("Накормить"), 32, &TForm1::BEatClick);
-    BMed = care("BMed", QStringLiteral("Здоровье"), 64, &TForm1::BMedClick);
-    BNastr = care("BNastr", QStringLiteral("Настроение"), 96, &TForm1::BNastrClick);
-    BFri = care("BFri", QStringLiteral("Общение"), 128, &TForm1::BFriClick);
-    Bpotr = care("Bpotr", QStringLiteral("Потребности"), 160, &TForm1::BpotrClick);
+    ProcMedic = Named<TdxfProgressBar>("ProcMedic");
+    ProgEat = Named<TdxfProgressBar>("ProgEat");
+    ProgFrien = Named<TdxfProgressBar>("ProgFrien");
+    ProgNight = Named<TdxfProgressBar>("ProgNight");
+    ProgGig = Named<TdxfProgressBar>("ProgGig");
+    Progpotr = Named<TdxfProgressBar>("Progpotr");
+    ShockwaveFlash1 = Named<TShockwaveFlash>("ShockwaveFlash1");
+    BExit = Named<TdxfColorButton>("BExit");
+    BAbout = Named<TdxfColorButton>("BAbout");
+    dxfColorButton4 = Named<TdxfColorButton>("dxfColorButton4");
+    Edit1 = Named<QLineEdit>("Edit1");
 
     const auto timer = [this](const char* name, int intervalMs, void (TForm1::*handler)()) {
         auto* control = new QTimer(this);
@@ -198,14 +117,102 @@ void TForm1::CreateControls() {
     Timer2 = timer("Timer2", kLifeClockMs, &TForm1::Timer2Timer);
 }
 
+template <typename Control>
+Control* TForm1::Named(const char* name) const {
+    return findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void TForm1::CreateControl(const MainWindowLayout::Control& control) {
+    using Kind = MainWindowLayout::Kind;
+    const QString text = control.text != nullptr ? QString::fromUtf8(control.text) : QString();
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case Kind::Image: {
+            auto* image = new TImage(this);
+            image->SetPicture(DrawPicture(control.picture));
+            image->setToolTip(text);
+            widget = image;
+            break;
+        }
+        case Kind::Title:
+        case Kind::Label: {
+            auto* label = new QLabel(text, this);
+            label->setFont(WindowFont(true));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            SetTextColor(label, QColor::fromRgba(control.color));
+            if (control.kind == Kind::Label) {
+                KeepPresses(label);
+            }
+            widget = label;
+            break;
+        }
+        case Kind::Gauge: {
+            auto* gauge = new TdxfProgressBar(this);
+            gauge->setToolTip(text);
+            KeepPresses(gauge);
+            widget = gauge;
+            break;
+        }
+        case Kind::Stage:
+            widget = new TShockwaveFlash(this);
+            KeepPresses(widget);
+            break;
+        case Kind::CommandButton:
+        case Kind::CareButton: {
+            auto* button = new TdxfColorButton(this);
+            const bool command = control.kind == Kind::CommandButton;
+            button->SetCaption(Text(MainWindowLayout::ButtonCaption(control)));
+            button->SetColor(command ? Qt::blue : Qt::white);
+            button->SetTextColor(command ? Qt::yellow : Qt::black);
+            KeepPresses(button);
+            connect(button, &TdxfColorButton::Click, this,
+                    [work = ButtonWork(control.name)] { ReportErrors(work); });
+            widget = button;
+            break;
+        }
+        case Kind::Separator: {
+            // A thin black line; being disabled, it lets presses through to the window.
+            auto* line = new QLineEdit(this);
+            line->setReadOnly(true);
+            line->setFrame(false);
+            line->setEnabled(false);
+            QPalette black = line->palette();
+            black.setColor(QPalette::All, QPalette::Base, Qt::black);
+            black.setColor(QPalette::All, QPalette::Window, Qt::black);
+            line->setPalette(black);
+            line->setAutoFillBackground(true);
+            widget = line;
+            break;
+        }
+    }
+    widget->setObjectName(QString::fromLatin1(control.name));
+    widget->setGeometry(control.box);
+}
+
+// A care button opens the menu of its action group, or, for talk, chooses
+// the action itself; a blue button runs its command.
+std::function<void()> TForm1::ButtonWork(std::string_view name) {
+    if (const ActionGroup* group = FindActionGroup(name)) {
+        return [this, number = group->number] { ShowMenu(number); };
+    }
+    if (const Action* action = FindActionByButton(name)) {
+        return [this, code = action->code] { pet_.PendingAction = code; };
+    }
+    for (const Command& command : kCommands) {
+        if (command.button == name) {
+            return [this, handler = command.handler] { (this->*handler)(); };
+        }
+    }
+    return [] {};
+}
+
 void TForm1::FormCreate() {
-    setMask(QRegion(kOutline, Qt::WindingFill));
-    Tray = new TTrayIcon(trayProbe_, this);
-    connect(Tray, &QSystemTrayIcon::activated, this, &TForm1::TrayIconActivated);
-    connect(Tray, &TTrayIcon::PresenceChanged, this, &TForm1::ApplyTrayPresence);
-    setWindowFlags(MainWindowFlags(Tray->Present()));
+    const QPolygon outline(
+        QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end()));
+    setMask(QRegion(outline, Qt::WindingFill));
+    desktop_.CreateTray(trayProbe_);
     show();
-    Edit1->resize(Edit1->width(), 2);
+    Edit1->resize(Edit1->width(), MainWindowLayout::kSeparatorHeight);
     LoadPet(pet_, IniPath());
     ShowAge(pet_.Age);
     PlayMovie("Default");
@@ -287,26 +294,6 @@ void TForm1::ShowMenu(int group) {
     }
 }
 
-void TForm1::BEatClick() {
-    ShowMenu(kFoodGroup);
-}
-
-void TForm1::BMedClick() {
-    ShowMenu(kMedicineGroup);
-}
-
-void TForm1::BNastrClick() {
-    ShowMenu(kPlayGroup);
-}
-
-void TForm1::BFriClick() {
-    pet_.PendingAction = kTalkAction;
-}
-
-void TForm1::BpotrClick() {
-    ShowMenu(kNeedsGroup);
-}
-
 void TForm1::dxfColorButton2Click() {
     PrepareSaveFolder(files_);
     SavePet(pet_, IniPath());
@@ -327,34 +314,7 @@ void TForm1::BExitClick() {
 }
 
 void TForm1::Image8Click() {
-    if (TrayPresent()) {
-        hide();
-    } else {
-        showMinimized();
-    }
-}
-
-void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) {
-        return;
-    }
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
-bool TForm1::TrayPresent() const {
-    return Tray != nullptr && Tray->Present();
-}
-
-void TForm1::ApplyTrayPresence(bool present) {
-    const bool shown = isVisible();
-    setWindowFlags(MainWindowFlags(present));
-    // A window hidden to a tray that has gone would be out of reach: bring it back.
-    if (shown || !present) {
-        show();
-    }
+    desktop_.Minimise();
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
@@ -367,30 +327,19 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    if (manualMove_) {
-        move(event->globalPosition().toPoint() - manualMoveOffset_);
-    }
+    desktop_.ContinueDrag(event->globalPosition().toPoint());
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent*) {
-    manualMove_ = false;
+    desktop_.EndDrag();
 }
 
 void TForm1::FormMouseDown(QMouseEvent* event) {
-    DragWindow(event->globalPosition().toPoint());
+    desktop_.StartDrag(event->globalPosition().toPoint());
 }
 
 void TForm1::Label1MouseDown(QMouseEvent* event) {
-    DragWindow(event->globalPosition().toPoint());
-}
-
-void TForm1::DragWindow(const QPoint& globalPress) {
-    QWindow* window = windowHandle();
-    if (window != nullptr && window->startSystemMove()) {
-        return;
-    }
-    manualMove_ = true;
-    manualMoveOffset_ = globalPress - pos();
+    desktop_.StartDrag(event->globalPosition().toPoint());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -402,20 +351,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Each mapping of the window renews its request to stay off the taskbar while
-// the tray holds the way back.
 void TForm1::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        SetSkipTaskbar(*this, TrayPresent());
+        desktop_.WindowAboutToShow();
     }
     QWidget::showEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    // With a tray, minimising hides the window to it instead.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayPresent()) {
-        hide();
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (event->type() == QEvent::WindowStateChange) {
+        desktop_.WindowStateChanged();
     }
     QWidget::changeEvent(event);
 }

@@ -3,15 +3,18 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPoint>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "sim/PetState.h"
 #include "sim/PetView.h"
 #include "stage/TShockwaveFlash.h"
+#include "ui/DesktopRules.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/ProgramFiles.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TImage.h"
@@ -19,9 +22,11 @@
 #include "ui/controls/TdxfColorButton.h"
 #include "ui/controls/TdxfProgressBar.h"
 
-// The main window: the pet's gauges, stage and buttons, the two clocks and
-// the tray icon. It is the simulation's view. Its controls carry their names
-// as object names.
+// The main window: the pet's gauges, stage and buttons and the two clocks.
+// It is the simulation's view and hands its buttons to the actions; it is
+// built from MainWindowLayout, and DesktopRules keeps its place on the
+// desktop (tray, minimising, dragging). Its controls carry their names as
+// object names.
 class TForm1 : public QWidget, public PetView {
     Q_OBJECT
 public:
@@ -50,18 +55,12 @@ public slots:
     void Timer1Timer();
     void Timer2Timer();
 
-    void BEatClick();
-    void BMedClick();
-    void BNastrClick();
-    void BFriClick();
-    void BpotrClick();
     void dxfColorButton2Click();
     void dxfColorButton4Click();
     void BAboutClick();
     void BExitClick();
 
     void Image8Click();
-    void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,14 +74,15 @@ protected:
 
 private:
     void CreateControls();
+    void CreateControl(const MainWindowLayout::Control& control);
+    std::function<void()> ButtonWork(std::string_view name);
+    template <typename Control>
+    Control* Named(const char* name) const;
     void FormCreate();
     void FormMouseDown(QMouseEvent* event);
     void Label1MouseDown(QMouseEvent* event);
-    void DragWindow(const QPoint& globalPress);
     std::string IniPath() const;
     void ShowMenu(int group);
-    bool TrayPresent() const;
-    void ApplyTrayPresence(bool present);
 
     ProgramFiles files_;
     TrayProbe trayProbe_;
@@ -90,19 +90,10 @@ private:
     MovieName movie_;
     QDialog* menu_ = nullptr;
     QDialog* about_ = nullptr;
-    bool manualMove_ = false;
-    QPoint manualMoveOffset_;
+    DesktopRules desktop_{*this};
 
-    TImage* Image1;
-    TImage* Image2;
-    TImage* Image3;
-    TImage* Image4;
-    TImage* Image5;
-    TImage* Image6;
-    TImage* Image7;
     TImage* Image8;
     QLabel* Label1;
-    QLabel* Label2;
     QLabel* Label3;
     TdxfProgressBar* ProcSmile;
     TdxfProgressBar* ProcMedic;
@@ -113,16 +104,9 @@ private:
     TdxfProgressBar* Progpotr;
     TShockwaveFlash* ShockwaveFlash1;
     TdxfColorButton* BExit;
-    TdxfColorButton* dxfColorButton2;
     TdxfColorButton* BAbout;
     TdxfColorButton* dxfColorButton4;
     QLineEdit* Edit1;
-    TdxfColorButton* BEat;
-    TdxfColorButton* BMed;
-    TdxfColorButton* BNastr;
-    TdxfColorButton* BFri;
-    TdxfColorButton* Bpotr;
     QTimer* Timer1;
     QTimer* Timer2;
-    TTrayIcon* Tray = nullptr;
 };

@@ -1,0 +1,88 @@
+#include "ui/DesktopRules.h"
+
+#include <QWindow>
+
+#include "ui/TaskbarEntry.h"
+
+namespace {
+
+Qt::WindowFlags MainWindowFlags(bool trayPresent) {
+    // With a tray the window is a tool window: no taskbar entry, the tray icon
+    // brings it back. Without one it keeps its taskbar entry.
+    return Qt::FramelessWindowHint | (trayPresent ? Qt::Tool : Qt::Window);
+}
+
+}  // namespace
+
+DesktopRules::DesktopRules(QWidget& window) : window_(window) {}
+
+void DesktopRules::CreateTray(TrayProbe probe) {
+    tray_ = new TTrayIcon(probe, &window_);
+    connect(tray_, &QSystemTrayIcon::activated, this, &DesktopRules::TrayActivated);
+    connect(tray_, &TTrayIcon::PresenceChanged, this, &DesktopRules::ApplyTrayPresence);
+    window_.setWindowFlags(MainWindowFlags(tray_->Present()));
+}
+
+bool DesktopRules::TrayPresent() const {
+    return tray_ != nullptr && tray_->Present();
+}
+
+void DesktopRules::Minimise() {
+    if (TrayPresent()) {
+        window_.hide();
+    } else {
+        window_.showMinimized();
+    }
+}
+
+void DesktopRules::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) {
+        return;
+    }
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void DesktopRules::ApplyTrayPresence(bool present) {
+    const bool shown = window_.isVisible();
+    window_.setWindowFlags(MainWindowFlags(present));
+    // A window hidden to a tray that has gone would be out of reach: bring it back.
+    if (shown || !present) {
+        window_.show();
+    }
+}
+
+void DesktopRules::StartDrag(const QPoint& globalPress) {
+    QWindow* window = window_.windowHandle();
+    if (window != nullptr && window->startSystemMove()) {
+        return;
+    }
+    manualMove_ = true;
+    manualMoveOffset_ = globalPress - window_.pos();
+}
+
+void DesktopRules::ContinueDrag(const QPoint& globalPosition) {
+    if (manualMove_) {
+        window_.move(globalPosition - manualMoveOffset_);
+    }
+}
+
+void DesktopRules::EndDrag() {
+    manualMove_ = false;
+}
+
+// Each mapping of the window renews its request to stay off the taskbar while
+// the tray holds the way back.
+void DesktopRules::WindowAboutToShow() {
+    SetSkipTaskbar(window_, TrayPresent());
+}
+
+// With a tray, minimising hides the window to it instead.
+void DesktopRules::WindowStateChanged() {
+    if (window_.isMinimized() && TrayPresent()) {
+        window_.hide();
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "ui/TrayIcon.h"
+
+// How the main window lives on the desktop. With a notification area the
+// window is a tool window without a taskbar entry, minimising hides it to the
+// tray and the tray icon brings it back; without one it is a normal window
+// that minimises to its taskbar entry. A window hidden to a tray that goes
+// away is shown again. The frameless window is dragged by the window system
+// where it can, else by following the pointer.
+//
+// The window calls in from its event handlers; the rules act on it.
+class DesktopRules : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopRules(QWidget& window);
+
+    // Makes the tray icon and gives the window the flags that go with the
+    // desktop as it is now. Call once, before the window is first shown.
+    void CreateTray(TrayProbe probe);
+
+    // Whether the tray holds the way back to a hidden window.
+    bool TrayPresent() const;
+
+    // The window's own "minimise" control.
+    void Minimise();
+
+    // A press on a bare part of the window starts a drag; the pointer's moves
+    // carry the window until the button is released.
+    void StartDrag(const QPoint& globalPress);
+    void ContinueDrag(const QPoint& globalPosition);
+    void EndDrag();
+
+    // From the window's show event, before it is mapped.
+    void WindowAboutToShow();
+    // From the window's change event, on a window state change.
+    void WindowStateChanged();
+
+private:
+    void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void ApplyTrayPresence(bool present);
+
+    QWidget& window_;
+    TTrayIcon* tray_ = nullptr;
+    bool manualMove_ = false;
+    QPoint manualMoveOffset_;
+};
