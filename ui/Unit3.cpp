@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr QSize kClientSize(466, 228);
-constexpr QPoint kPosition(326, 162);
 constexpr int kLabelHeight = 13;
 const QColor kNavy(0, 0, 128);
 // The file line ends a little before the button beside it.
@@ -80,7 +78,7 @@ TForm3::TForm3(QWidget* parent) : TDialogWindow(QStringLiteral("Автор"), kC
 
     auto* button = new TdxfColorButton(this);
     button->setObjectName(QStringLiteral("dxfColorButton1"));
-    button->setGeometry(360, 88, 100, 25);
+    button->setGeometry(kButtonPlace);
     button->SetCaption(QStringLiteral("Выход"));
     button->SetColor(Qt::blue);
     button->SetTextColor(Qt::yellow);

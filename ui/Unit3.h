@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "ui/DialogWindow.h"
 
 // The About window: what the pet is, how to look after it, and a button that
@@ -7,6 +11,11 @@
 class TForm3 : public TDialogWindow {
     Q_OBJECT
 public:
+    static constexpr QSize kClientSize{466, 228};
+    // Where the window first opens; afterwards it stays where it is left.
+    static constexpr QPoint kPosition{326, 162};
+    static constexpr QRect kButtonPlace{360, 88, 100, 25};
+
     explicit TForm3(QWidget* parent = nullptr);
 
     // Names the save file on the "Файл:" line: the home folder as "~", the

@@ -91,7 +91,7 @@ def first_paint(pet, checks):
     checks.check(pet.origin() == MAIN_POSITION, "the main window opens at 368, 135",
                  f"it is at {pet.origin()}")
     pet.rest_pointer()
-    wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+    wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, MAIN_SIZE[1]), 200)), 10,
              "the first paint")
     width, height = MAIN_SIZE
     corners = [(1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)]
@@ -339,7 +339,7 @@ def sleep(pet, checks):
 def next_start(pet, checks, saved):
     """Ended asleep, the pet comes back as last saved, awake and idle."""
     pet.rest_pointer()
-    wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+    wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, MAIN_SIZE[1]), 200)), 10,
              "the first paint")
     expected = [gauge_columns(v) for v in saved]
     checks.check(pet.gauges() == expected, "the next start shows the last saved pet",
@@ -421,7 +421,7 @@ def without_tray(app_dir, workdir, checks):
         folder = make_folder(app_dir, os.path.join(workdir, "pet-plain"), None, movies)
         pet = Pet(desktop, tools, folder)
         pet.rest_pointer()
-        wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+        wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, MAIN_SIZE[1]), 200)), 10,
                  "the first paint")
         defaults = [gauge_columns(v) for v in (70, 90, 30, 90, 100, 100, 15)]
         checks.check(pet.gauges() == defaults, "without file.ini the pet starts from the defaults",

@@ -1,40 +1,48 @@
 """The pet as a user has it: its own folder with the program, pic/ and file.ini,
 started on a desktop and looked at through the screen. Positions and sizes are
-the windows' own, in client pixels."""
+the windows' own, in client pixels, read from the file the build writes from
+the program's own tables."""
 
+import json
 import os
 import shutil
 
 from desktop import wait_for
 
-MAIN_POSITION = (368, 135)
-MAIN_SIZE = (297, 332)
-MENU_SIZE = (115, 168)
-ABOUT_SIZE = (466, 228)
-ABOUT_POSITION = (326, 162)
-MENU_OFFSET = 95
+def _geometry_file():
+    """Written by the build from the program's own tables; ctest says where."""
+    default = os.path.join(os.path.dirname(__file__), "..", "..", "build", "default",
+                           "window-geometry.json")
+    return os.environ.get("PUKH_WINDOW_GEOMETRY", default)
+
+
+with open(_geometry_file(), encoding="utf-8") as _source:
+    _GEOMETRY = json.load(_source)
+_MAIN, _MENU, _ABOUT = _GEOMETRY["main"], _GEOMETRY["menu"], _GEOMETRY["about"]
+_CONTROLS = {c["name"]: c for c in _MAIN["controls"]}
+
+MAIN_POSITION = tuple(_MAIN["position"])
+MAIN_SIZE = tuple(_MAIN["size"])
+MAIN_OUTLINE = [tuple(point) for point in _MAIN["outline"]]
+MENU_SIZE = tuple(_MENU["size"])
+ABOUT_SIZE = tuple(_ABOUT["size"])
+ABOUT_POSITION = tuple(_ABOUT["position"])
+MENU_OFFSET = _MENU["offset"]
 
 # Main window controls: (left, top, width, height).
-BUTTONS = {
-    "Выход": (208, 264, 57, 40), "Записать": (208, 216, 57, 40),
-    "Автор": (16, 216, 65, 40), "Новая": (16, 264, 65, 40),
-    "Накормить": (16, 32, 90, 25), "Здоровье": (16, 64, 90, 25),
-    "Настроение": (16, 96, 90, 25), "Общение": (16, 128, 90, 25),
-    "Потребности": (16, 160, 90, 25),
-}
-TRIANGLE = (138, 312, 17, 25)
-TITLE = (104, 8, 91, 13)
-STAGE = (96, 212, 100, 100)
+BUTTONS = {c["caption"]: tuple(c["box"]) for c in _MAIN["controls"] if "caption" in c}
+TRIANGLE = tuple(_CONTROLS["Image8"]["box"])
+TITLE = tuple(_CONTROLS["Label1"]["box"])
+STAGE = tuple(_CONTROLS["ShockwaveFlash1"]["box"])
 BARE_BACKGROUND = (250, 24)
-GAUGE_LEFT, GAUGE_TOPS, GAUGE_SIZE = 160, (40, 64, 88, 112, 136, 160, 184), (124, 9)
+_GAUGES = [tuple(c["box"]) for c in _MAIN["controls"] if c["kind"] == "gauge"]
+GAUGE_LEFT, GAUGE_TOPS, GAUGE_SIZE = _GAUGES[0][0], tuple(g[1] for g in _GAUGES), _GAUGES[0][2:]
 STATS = ("nastr", "med", "eat", "friend", "night", "gig", "tual")
 
 # Action menu buttons, top to bottom, and the About window's button.
-MENU_SLOTS = [(8, 8 + 32 * i, 100, 25) for i in range(5)]
-MENU_GROUPS = {"Накормить": ("Курица", "Сок", "Каша", "Мороженое", "Шоколад"),
-               "Здоровье": ("Укол", "Таблетка"), "Настроение": ("Комп. Игры", "Игры в мяч"),
-               "Потребности": ("Туалет", "Душ", "Сон")}
-ABOUT_BUTTON = (360, 88, 100, 25)
+MENU_SLOTS = [tuple(slot) for slot in _MENU["slots"]]
+MENU_GROUPS = {group["button"]: tuple(group["actions"]) for group in _MENU["groups"]}
+ABOUT_BUTTON = tuple(_ABOUT["button"])
 
 MOVIES = ("Default", "Eat", "ucol", "tabl", "comp", "game", "friend", "tu", "night", "End", "Go")
 

@@ -13,7 +13,7 @@ import shutil
 
 from desktop import Desktop, wait_for
 from framebuffer import Image
-from pet import (ABOUT_SIZE, BUTTONS, MAIN_SIZE, MENU_SIZE, Pet, gradient_green,
+from pet import (ABOUT_SIZE, BUTTONS, MAIN_OUTLINE, MAIN_SIZE, MENU_SIZE, Pet, gradient_green,
                  make_folder)
 from xtool import Tools
 
@@ -21,9 +21,11 @@ A_CONTENT_PET = {"param": {"nastr": "85", "med": "95", "eat": "60", "friend": "7
                            "gig": "80", "tual": "70"},
                  "voz": {"g": "2", "g2": "340"}, "z": {"z": "500"}}
 
-# The main window's outline: the four slanted cuts of its corners.
-_CUTS = (lambda x, y: 5 * y < 100 - x, lambda x, y: 5 * y < x - 200,
-         lambda x, y: 5 * y > 1600 + x, lambda x, y: 5 * y > 1900 - x)
+def cut_off(x, y):
+    """Whether a pixel of the main window lies outside its convex outline."""
+    points = MAIN_OUTLINE + MAIN_OUTLINE[:1]
+    return any((bx - ax) * (y - ay) - (by - ay) * (x - ax) < 0
+               for (ax, ay), (bx, by) in zip(points, points[1:]))
 
 
 def framed(tools, window):
@@ -43,7 +45,7 @@ def save_box(screen, boxes, path):
 
 def save_main(screen, origin, path):
     picture = screen.grab(origin[0], origin[1], *MAIN_SIZE)
-    rows = [[p + ((0,) if any(cut(x, y) for cut in _CUTS) else (255,)) for x, p in enumerate(row)]
+    rows = [[p + ((0,) if cut_off(x, y) else (255,)) for x, p in enumerate(row)]
             for y, row in enumerate(picture.rows)]
     Image(picture.width, picture.height, rows).save_png(path)
 
@@ -60,7 +62,7 @@ def main():
     try:
         pet = Pet(desktop, tools, make_folder(app_dir, os.path.join(workdir, "pet"), A_CONTENT_PET))
         pet.rest_pointer()
-        wait_for(lambda: pet.pixel(150, 2) == (0, gradient_green(2, 332), 200), 10, "the first paint")
+        wait_for(lambda: pet.pixel(150, 2) == (0, gradient_green(2, MAIN_SIZE[1]), 200), 10, "the first paint")
         wait_for(lambda: pet.stage_drawn() > 0.2, 5, "the pet on the stage")
         save_main(desktop.screen, pet.origin(), os.path.join(out, "main.png"))
 

@@ -8,44 +8,37 @@
 
 namespace {
 
-struct ControlPlace {
-    const char* name;
-    const char* kind;
-    QRect geometry;
-};
+using MainWindowLayout::Kind;
 
-// Every control of the main window in creation order, where the user sees it.
-const ControlPlace kControls[] = {
-    {"Image1", "TImage", {136, 32, 20, 20}},
-    {"Image2", "TImage", {136, 56, 20, 20}},
-    {"Image3", "TImage", {128, 80, 33, 20}},
-    {"Image4", "TImage", {120, 104, 41, 20}},
-    {"Image5", "TImage", {120, 128, 41, 20}},
-    {"Image6", "TImage", {128, 152, 25, 20}},
-    {"Image7", "TImage", {128, 176, 25, 20}},
-    {"Image8", "TImage", {138, 312, 17, 25}},
-    {"Label1", "QLabel", {104, 8, 91, 13}},
-    {"Label2", "QLabel", {24, 304, 54, 13}},
-    {"Label3", "QLabel", {80, 312, 39, 13}},
-    {"ProcSmile", "TdxfProgressBar", {160, 40, 124, 9}},
-    {"ProcMedic", "TdxfProgressBar", {160, 64, 124, 9}},
-    {"ProgEat", "TdxfProgressBar", {160, 88, 124, 9}},
-    {"ProgFrien", "TdxfProgressBar", {160, 112, 124, 9}},
-    {"ProgNight", "TdxfProgressBar", {160, 136, 124, 9}},
-    {"ProgGig", "TdxfProgressBar", {160, 160, 124, 9}},
-    {"Progpotr", "TdxfProgressBar", {160, 184, 124, 9}},
-    {"ShockwaveFlash1", "TShockwaveFlash", {96, 212, 100, 100}},
-    {"BExit", "TdxfColorButton", {208, 264, 57, 40}},
-    {"dxfColorButton2", "TdxfColorButton", {208, 216, 57, 40}},
-    {"BAbout", "TdxfColorButton", {16, 216, 65, 40}},
-    {"dxfColorButton4", "TdxfColorButton", {16, 264, 65, 40}},
-    {"Edit1", "QLineEdit", {8, 200, 281, 2}},
-    {"BEat", "TdxfColorButton", {16, 32, 90, 25}},
-    {"BMed", "TdxfColorButton", {16, 64, 90, 25}},
-    {"BNastr", "TdxfColorButton", {16, 96, 90, 25}},
-    {"BFri", "TdxfColorButton", {16, 128, 90, 25}},
-    {"Bpotr", "TdxfColorButton", {16, 160, 90, 25}},
-};
+// The class each kind of control of the layout is made as.
+const char* ClassOf(Kind kind) {
+    switch (kind) {
+        case Kind::Image:
+            return "TImage";
+        case Kind::Title:
+        case Kind::Label:
+            return "QLabel";
+        case Kind::Gauge:
+            return "TdxfProgressBar";
+        case Kind::Stage:
+            return "TShockwaveFlash";
+        case Kind::CommandButton:
+        case Kind::CareButton:
+            return "TdxfColorButton";
+        case Kind::Separator:
+            return "QLineEdit";
+    }
+    return "";
+}
+
+// Where the user sees a control once the window is shown.
+QRect ShownBox(const MainWindowLayout::Control& control) {
+    QRect box = control.box;
+    if (control.kind == Kind::Separator) {
+        box.setHeight(MainWindowLayout::kSeparatorHeight);
+    }
+    return box;
+}
 
 const QStringList kColourButtons{
     "BExit", "dxfColorButton2", "BAbout", "dxfColorButton4", "BEat", "BMed", "BNastr", "BFri",
@@ -65,9 +58,9 @@ QStringList EnabledButtons(const TForm1& form) {
 
 // The centre of a control in window coordinates.
 QPoint Centre(std::string_view name) {
-    for (const ControlPlace& control : kControls) {
+    for (const MainWindowLayout::Control& control : MainWindowLayout::kControls) {
         if (control.name == name) {
-            return control.geometry.center();
+            return control.box.center();
         }
     }
     qFatal("no control %s", name.data());
@@ -88,14 +81,15 @@ private slots:
                 widgets << widget;
             }
         }
-        QCOMPARE(widgets.size(), std::size(kControls));
+        const auto& controls = MainWindowLayout::kControls;
+        QCOMPARE(widgets.size(), std::size(controls));
         for (qsizetype i = 0; i < widgets.size(); ++i) {
-            QCOMPARE(widgets[i]->objectName(), QString::fromLatin1(kControls[i].name));
-            QCOMPARE(widgets[i]->metaObject()->className(), kControls[i].kind);
-            QCOMPARE(widgets[i]->geometry(), kControls[i].geometry);
+            QCOMPARE(widgets[i]->objectName(), QString::fromLatin1(controls[i].name));
+            QCOMPARE(widgets[i]->metaObject()->className(), ClassOf(controls[i].kind));
+            QCOMPARE(widgets[i]->geometry(), ShownBox(controls[i]));
         }
-        QCOMPARE(form.size(), QSize(297, 332));
-        QCOMPARE(form.pos(), QPoint(368, 135));
+        QCOMPARE(form.size(), MainWindowLayout::kClientSize);
+        QCOMPARE(form.pos(), MainWindowLayout::kStartPosition);
         QCOMPARE(form.windowTitle(), QStringLiteral("Пухлёныш"));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(Find<QWidget>(form, "Image8").toolTip(), QStringLiteral("Свернуть окно"));

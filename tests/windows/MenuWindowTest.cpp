@@ -22,14 +22,16 @@ Shown Capture(const QWidget& menu) {
     return shown;
 }
 
-// The first places of the one column, 100 x 25 each.
+// The first places of the one column.
 QList<QRect> Column(int count) {
     QList<QRect> places;
     for (int i = 0; i < count; ++i) {
-        places << QRect(8, 8 + 32 * i, 100, 25);
+        places << TForm2::ButtonPlace(i);
     }
     return places;
 }
+
+constexpr QPoint kStart = MainWindowLayout::kStartPosition;
 
 }  // namespace
 
@@ -52,13 +54,12 @@ private slots:
         QTest::addColumn<QString>("groupButton");
         QTest::addColumn<QPoint>("mainWindowAt");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("food") << "BEat" << QPoint(368, 135)
+        QTest::newRow("food") << "BEat" << kStart
                               << QStringList{"BMChik", "BMSok", "BMKash", "BMIce", "BMShok"};
-        QTest::newRow("medicine") << "BMed" << QPoint(368, 135) << QStringList{"BMUkol", "BMTabl"};
+        QTest::newRow("medicine") << "BMed" << kStart << QStringList{"BMUkol", "BMTabl"};
         QTest::newRow("play, window dragged")
             << "BNastr" << QPoint(500, 300) << QStringList{"BMGame", "BMPlay"};
-        QTest::newRow("needs") << "Bpotr" << QPoint(368, 135)
-                               << QStringList{"BMTual", "BMDush", "BMSon"};
+        QTest::newRow("needs") << "Bpotr" << kStart << QStringList{"BMTual", "BMDush", "BMSon"};
     }
 
     // Each opening is closed with the close box, which leaves PendingAction
@@ -82,9 +83,9 @@ private slots:
 
         QCOMPARE(shown.buttons, buttons);
         QCOMPARE(shown.places, Column(buttons.size()));
-        QCOMPARE(shown.position, mainWindowAt + QPoint(95, 0));
+        QCOMPARE(shown.position, mainWindowAt + QPoint(TForm2::kOffsetFromMainWindow, 0));
         QCOMPARE(shown.title, QStringLiteral("Пухлёныш"));
-        QCOMPARE(shown.size, QSize(115, 168));
+        QCOMPARE(shown.size, TForm2::kClientSize);
         QCOMPARE(form_->State().PendingAction, 0);
         QVERIFY(!menu_->isVisible());
         QVERIFY(Capture(*menu_).buttons.isEmpty());

@@ -75,8 +75,8 @@ private slots:
     void AboutWindowDescribesThePet() {
         TForm3 about;
         QCOMPARE(about.windowTitle(), QStringLiteral("Автор"));
-        QCOMPARE(about.size(), QSize(466, 228));
-        QCOMPARE(about.pos(), QPoint(326, 162));
+        QCOMPARE(about.size(), TForm3::kClientSize);
+        QCOMPARE(about.pos(), TForm3::kPosition);
         QCOMPARE(
             Find<QLabel>(about, "Label1").text(),
             QStringLiteral("Пухлёныш - это виртуальный любимец. Имеет целую систему показателей"));
@@ -86,7 +86,7 @@ private slots:
             QVERIFY(!label.text().isEmpty());
             QCOMPARE(label.height(), 13);
         }
-        QCOMPARE(Find<QWidget>(about, "dxfColorButton1").geometry(), QRect(360, 88, 100, 25));
+        QCOMPARE(Find<QWidget>(about, "dxfColorButton1").geometry(), TForm3::kButtonPlace);
     }
 };
 
