@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are not there yet.
 #   install-deps.sh run    what building and running the pet needs
-#   install-deps.sh test   that, plus what the tests, benchmarks and fuzzers need
+#   install-deps.sh test   that, plus what the tests, benchmarks, fuzzers and
+#                          the .deb package need
 set -euo pipefail
 
 run_packages=(
@@ -12,6 +13,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth openbox trayer xdotool x11-utils imagemagick python3
+    dpkg-dev file desktop-file-utils appstream
 )
 
 packages=("${run_packages[@]}")

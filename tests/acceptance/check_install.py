@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""cmake --install into a fresh prefix gives a folder the pet runs from.
+"""cmake --install into a fresh prefix gives a folder the pet runs from; the
+default prefix gets the system layout instead.
 
     check_install.py CMAKE BUILD_DIR
 
@@ -101,6 +102,8 @@ def main():
               "its Exec starts the installed program", entry.get("Exec"))
         check(unescape_string(entry.get("Icon", "")) == icon, "its Icon is the installed icon",
               entry.get("Icon"))
+        check(entry.get("StartupWMClass") == "Pukhlyonysh", "its StartupWMClass is the window's",
+              entry.get("StartupWMClass"))
         check(not os.path.exists(os.path.join(prefix, "file.ini")), "no save file is installed")
 
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -110,9 +113,29 @@ def main():
         check(pet.poll() is None, "the installed program starts", f"exit code {pet.returncode}")
         pet.kill()
         pet.wait()
+        default_prefix(cmake, build, os.path.join(root, "staged"))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failures else 0
+
+
+def default_prefix(cmake, build, staged):
+    """The default prefix, /usr/local, gets the system layout, not a folder's."""
+    env = dict(os.environ, DESTDIR=staged)
+    result = subprocess.run([cmake, "--install", build, "--prefix", "/usr/local"], env=env,
+                            capture_output=True, text=True)
+    check(result.returncode == 0, "cmake --install into /usr/local succeeds", result.stderr)
+    local = os.path.join(staged, "usr", "local")
+    found = sorted(os.listdir(local)) if os.path.isdir(local) else []
+    check(found == ["bin", "share"], "/usr/local gets only bin/ and share/", found)
+    check(os.access(os.path.join(local, "bin", "pukhlyonysh"), os.X_OK),
+          "the program is in /usr/local/bin")
+    movies = os.path.join(local, "share", "pukhlyonysh", "pic")
+    check(os.path.isdir(movies) and len(os.listdir(movies)) == len(MOVIES),
+          "the movies are in /usr/local/share/pukhlyonysh/pic")
+    entry = os.path.join(local, "share", "applications", "pukhlyonysh.desktop")
+    check(os.path.exists(entry) and desktop_entry(entry).get("Icon") == "pukhlyonysh",
+          "the desktop entry names its icon from the theme")
 
 
 if __name__ == "__main__":

@@ -93,10 +93,10 @@ class Desktop:
         env.pop("XAUTHORITY", None)
         return env
 
-    def spawn(self, argv, log_name, **kwargs):
+    def spawn(self, argv, log_name, env=None, **kwargs):
         log = open(os.path.join(self.workdir, log_name), "a")
-        process = subprocess.Popen(argv, env=self.env, stdout=log, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, **kwargs)
+        process = subprocess.Popen(argv, env=env or self.env, stdout=log,
+                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, **kwargs)
         self._processes.append(process)
         return process
 

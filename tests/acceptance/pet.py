@@ -104,10 +104,12 @@ def make_folder(app_dir, folder, ini=None, movies=None):
 class Pet:
     """One running copy of the program and its windows."""
 
-    def __init__(self, desktop, tools, folder):
+    def __init__(self, desktop, tools, folder, program=None, ini=None, **spawn):
+        """program and ini default to the ones in folder; spawn goes to Desktop.spawn."""
         self.desktop, self.tools, self.folder = desktop, tools, folder
-        self.ini = os.path.join(folder, "file.ini")
-        self.process = desktop.spawn([os.path.join(folder, "pukhlyonysh")], "pet.log", cwd="/")
+        self.ini = ini or os.path.join(folder, "file.ini")
+        self.process = desktop.spawn([program or os.path.join(folder, "pukhlyonysh")], "pet.log",
+                                     cwd="/", **spawn)
         try:
             self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 20, "the main window")
         except TimeoutError as missing:
