@@ -2,8 +2,11 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "stage/CoveragePaint.h"
+#include "stage/EffectLayer.h"
+#include "swf/Units.h"
 
 namespace stage {
 
@@ -11,6 +14,8 @@ namespace {
 
 // Masks inside masks beyond this depth are drawn unmasked: each level costs two images.
 constexpr int kMaxMaskNesting = 8;
+// Objects of their own layer inside others beyond this depth are drawn without their effects.
+constexpr int kMaxLayerNesting = 8;
 
 QTransform ToQTransform(const swf::Matrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -22,6 +27,8 @@ struct StageRenderer::Pass {
     QSize size;
     bool antialias = true;
     bool asMask = false;
+    double pixelScale = 1;  // device pixels per stage pixel
+    int layerNesting = 0;   // layers of effects this pass draws into
 };
 
 StageRenderer::StageRenderer(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
@@ -47,7 +54,7 @@ QTransform StageRenderer::StageTransform(const QSize& size) const {
 std::vector<StageRenderer::ObjectKey> StageRenderer::StillKeys(const TimelineInstance& root) {
     std::vector<ObjectKey> keys;
     for (const auto& [depth, object] : root.Objects()) {
-        if (object.sprite || object.clipDepth != 0) {
+        if (object.sprite || object.clipDepth != 0 || NeedsLayer(object) || !object.visible) {
             break;
         }
         keys.push_back(ObjectKey{depth, object.characterId, object.matrix, object.cxform});
@@ -57,8 +64,9 @@ std::vector<StageRenderer::ObjectKey> StageRenderer::StillKeys(const TimelineIns
 
 void StageRenderer::Render(QImage& target, const TimelineInstance& root,
                            RenderQuality quality) const {
-    const Pass pass{target.size(), quality == RenderQuality::High, false};
     const QTransform stage = StageTransform(target.size());
+    const Pass pass{target.size(), quality == RenderQuality::High, false,
+                    stage.m11() * swf::kTwipsPerPixel, 0};
     const swf::Rgba& bg = movie_->background;
     const std::vector<ObjectKey> keys = StillKeys(root);
     std::size_t unchanged = 0;
@@ -124,8 +132,63 @@ void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterato
 void StageRenderer::DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
                                const QTransform& parent, const swf::ColorTransform& colors,
                                int maskNesting) const {
-    const QTransform transform = ToQTransform(object.matrix) * parent;
-    const swf::ColorTransform objectColors = colors * swf::ColorTransform::From(object.cxform);
+    if (!object.visible && !pass.asMask) {
+        return;
+    }
+    const bool onParentLayer =
+        object.blendMode == swf::BlendMode::Alpha || object.blendMode == swf::BlendMode::Erase;
+    if (!pass.asMask && onParentLayer && pass.layerNesting == 0) {
+        return;  // nothing below to cut into: the stage itself is no layer
+    }
+    if (!pass.asMask && NeedsLayer(object) && pass.layerNesting < kMaxLayerNesting &&
+        DrawLayered(painter, pass, object, parent, colors, maskNesting)) {
+        return;
+    }
+    DrawContent(painter, pass, object, ToQTransform(object.matrix) * parent,
+                colors * swf::ColorTransform::From(object.cxform), maskNesting);
+}
+
+// Draws the object into a layer the size of the target and the filters' reach around it,
+// then hands it to CompositeLayer. False when there is no image to composite onto.
+bool StageRenderer::DrawLayered(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                                const QTransform& parent, const swf::ColorTransform& colors,
+                                int maskNesting) const {
+    if (painter.device() == nullptr || painter.device()->devType() != QInternal::Image) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(painter.device());
+    if (target.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    const QMargins reach = LayerReach(object, pass.pixelScale);
+    QImage layer(target.size().grownBy(reach), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        return false;
+    }
+    layer.fill(Qt::transparent);
+    QTransform transform = ToQTransform(object.matrix) * parent;
+    if (object.cacheAsBitmap) {
+        // A cached bitmap lands on whole pixels.
+        transform.setMatrix(transform.m11(), transform.m12(), 0, transform.m21(), transform.m22(),
+                            0, std::round(transform.dx()), std::round(transform.dy()), 1);
+    }
+    transform *= QTransform::fromTranslate(reach.left(), reach.top());
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing, pass.antialias);
+        Pass layerPass = pass;
+        layerPass.size = layer.size();
+        ++layerPass.layerNesting;
+        DrawContent(layerPainter, layerPass, object, transform, swf::ColorTransform{}, maskNesting);
+    }
+    CompositeLayer(target, layer, QPoint(-reach.left(), -reach.top()), reach, object,
+                   colors * swf::ColorTransform::From(object.cxform), pass.pixelScale);
+    return true;
+}
+
+void StageRenderer::DrawContent(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                                const QTransform& transform,
+                                const swf::ColorTransform& objectColors, int maskNesting) const {
     if (object.sprite) {
         const auto& children = object.sprite->Objects();
         DrawRange(painter, pass, children.begin(), children.end(), transform, objectColors,

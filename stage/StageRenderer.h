@@ -41,6 +41,12 @@ private:
     void DrawObject(QPainter& painter, const Pass& pass, const DisplayObject& object,
                     const QTransform& parent, const swf::ColorTransform& colors,
                     int maskNesting) const;
+    bool DrawLayered(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                     const QTransform& parent, const swf::ColorTransform& colors,
+                     int maskNesting) const;
+    void DrawContent(QPainter& painter, const Pass& pass, const DisplayObject& object,
+                     const QTransform& transform, const swf::ColorTransform& objectColors,
+                     int maskNesting) const;
     void DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
                     ObjectIterator begin, ObjectIterator end, const QTransform& parent,
                     const swf::ColorTransform& colors, int maskNesting) const;

@@ -15,6 +15,7 @@ struct SwfBudget {
     std::size_t frames = 0;
     std::size_t textGlyphs = 0;
     std::size_t actions = 0;
+    std::size_t filters = 0;
 };
 
 // How a shape tag encodes its styles: DefineShape1..4.

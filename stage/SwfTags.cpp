@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "stage/SwfActionTags.h"
+#include "stage/SwfButtons.h"
+#include "stage/SwfFilterRecords.h"
 #include "stage/SwfTagNames.h"
 #include "stage/SwfTextTags.h"
 #include "swf/Limits.h"
@@ -47,6 +49,33 @@ void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bo
     if (place.hasClipDepth) {
         place.clipDepth = in.U16();
     }
+}
+
+// What PlaceObject3 adds after the fields it shares with PlaceObject2.
+swf::PlaceEffects ReadPlaceEffects(SwfBitReader& in, std::uint8_t flags2) {
+    swf::PlaceEffects effects;
+    effects.hasFilters = (flags2 & 0x01) != 0;
+    effects.hasBlendMode = (flags2 & 0x02) != 0;
+    effects.hasCacheAsBitmap = (flags2 & 0x04) != 0;
+    if (effects.hasFilters) {
+        effects.filters = ReadFilterList(in);
+    }
+    if (effects.hasBlendMode) {
+        effects.blendMode = ReadBlendMode(in);
+    }
+    if (effects.hasCacheAsBitmap) {
+        // Some tools set the flag and leave the byte out; the flag alone turns caching on.
+        effects.cacheAsBitmap = in.AtEnd() || in.U8() != 0;
+    }
+    if ((flags2 & 0x20) != 0) {
+        effects.hasVisible = true;
+        effects.visible = in.U8() != 0;
+    }
+    if ((flags2 & 0x40) != 0) {
+        effects.hasBackground = true;
+        effects.background = ReadRgba(in);
+    }
+    return effects;
 }
 
 bool AddControl(SwfBitReader& in, SwfBudget& budget, swf::Frame& frame, swf::Control control) {
@@ -156,6 +185,9 @@ swf::Place ReadPlaceObject3(SwfBitReader& in) {
     const std::uint8_t flags2 = in.U8();
     const bool hasClassName = (flags2 & 0x08) != 0;
     ReadPlaceFields(in, place, flags, hasClassName);
+    if ((flags2 & 0x67) != 0) {
+        place.effects = std::make_shared<swf::PlaceEffects>(ReadPlaceEffects(in, flags2));
+    }
     return place;
 }
 
@@ -214,9 +246,16 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
             case TagCode::PlaceObject2:
                 AddControl(in, budget, frame, PlaceControl(ReadPlaceObject2(body)));
                 break;
-            case TagCode::PlaceObject3:
-                AddControl(in, budget, frame, PlaceControl(ReadPlaceObject3(body)));
+            case TagCode::PlaceObject3: {
+                swf::Place place = ReadPlaceObject3(body);
+                if (place.effects != nullptr &&
+                    (budget.filters += place.effects->filters.size()) > swf::kMaxFilters) {
+                    in.Fail("too many filters");
+                    break;
+                }
+                AddControl(in, budget, frame, PlaceControl(std::move(place)));
                 break;
+            }
             case TagCode::RemoveObject:
                 AddControl(in, budget, frame, RemoveControl(ReadRemoveObject(body)));
                 break;
@@ -253,6 +292,26 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                     auto sprite = std::make_shared<swf::Sprite>(ReadDefineSprite(body, budget));
                     if (!body.Failed()) {
                         movie->sprites.emplace(sprite->id, std::move(sprite));
+                    }
+                    break;
+                }
+                case TagCode::DefineButton:
+                case TagCode::DefineButton2: {
+                    auto button = std::make_shared<swf::Button>(
+                        code == TagCode::DefineButton ? ReadDefineButton(body, budget)
+                                                      : ReadDefineButton2(body, budget));
+                    if (!body.Failed()) {
+                        movie->buttons.emplace(button->id, std::move(button));
+                    }
+                    break;
+                }
+                case TagCode::DefineButtonCxform: {
+                    const std::uint16_t id = body.U16();
+                    const swf::Cxform cxform = ReadCxform(body);
+                    const auto button = movie->buttons.find(id);
+                    if (button != movie->buttons.end() && !body.Failed()) {
+                        button->second = std::make_shared<swf::Button>(
+                            WithButtonCxform(*button->second, cxform));
                     }
                     break;
                 }

@@ -168,6 +168,11 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (!place.move) {
         object.matrix = swf::Matrix{};
         object.cxform = swf::Cxform{};
+        object.filters = nullptr;
+        object.blendMode = swf::BlendMode::Normal;
+        object.cacheAsBitmap = false;
+        object.visible = true;
+        object.hasBackground = false;
     }
     if (place.hasMatrix) {
         object.matrix = place.matrix;
@@ -184,6 +189,28 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (place.hasClipDepth) {
         object.clipDepth = place.clipDepth;
     }
+    if (place.effects != nullptr) {
+        ApplyEffects(object, *place.effects);
+    }
+}
+
+void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects) {
+    if (effects.hasFilters) {
+        object.filters = effects.filters.empty() ? nullptr : &effects.filters;
+    }
+    if (effects.hasBlendMode) {
+        object.blendMode = effects.blendMode;
+    }
+    if (effects.hasCacheAsBitmap) {
+        object.cacheAsBitmap = effects.cacheAsBitmap;
+    }
+    if (effects.hasVisible) {
+        object.visible = effects.visible;
+    }
+    if (effects.hasBackground) {
+        object.hasBackground = true;
+        object.background = effects.background;
+    }
 }
 
 void TimelineInstance::Remove(std::uint16_t depth) {
@@ -195,10 +222,16 @@ void TimelineInstance::Remove(std::uint16_t depth) {
 void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t characterId) {
     object.characterId = characterId;
     object.sprite.reset();
-    const auto sprite = movie_.sprites.find(characterId);
-    if (sprite != movie_.sprites.end() && nesting_ < swf::kMaxSpriteNesting) {
+    if (nesting_ >= swf::kMaxSpriteNesting) {
+        return;
+    }
+    if (const auto sprite = movie_.sprites.find(characterId); sprite != movie_.sprites.end()) {
         object.sprite = std::make_unique<TimelineInstance>(movie_, sprite->second->timeline,
                                                            budget_, nesting_ + 1);
+    } else if (const auto button = movie_.buttons.find(characterId);
+               button != movie_.buttons.end()) {
+        object.sprite = std::make_unique<TimelineInstance>(movie_, button->second->upState, budget_,
+                                                           nesting_ + 1);
     }
 }
 
@@ -219,6 +252,12 @@ void TimelineInstance::AppendState(std::string& out) const {
         for (std::int32_t v : {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd}) {
             append(v);
         }
+        append(object.filters);
+        append(object.blendMode);
+        append(object.cacheAsBitmap);
+        append(object.visible);
+        append(object.hasBackground);
+        append(object.background);
         out.push_back(object.sprite ? '(' : '.');
         if (object.sprite) {
             object.sprite->AppendState(out);

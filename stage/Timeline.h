@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "swf/Movie.h"
 
@@ -26,7 +27,14 @@ struct DisplayObject {
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;  // > 0: masks the depths above this one up to clipDepth
-    std::unique_ptr<TimelineInstance> sprite;  // sprite characters only
+    std::unique_ptr<TimelineInstance> sprite;  // sprites, and buttons in their up state
+    // From PlaceObject3 or a button record; a move that does not set one keeps it.
+    const std::vector<swf::Filter>* filters = nullptr;  // owned by the movie; null: none
+    swf::BlendMode blendMode = swf::BlendMode::Normal;
+    bool cacheAsBitmap = false;
+    bool visible = true;
+    bool hasBackground = false;  // opaque background colour, for an object drawn as a bitmap
+    swf::Rgba background;
 };
 
 class TimelineInstance {
@@ -56,6 +64,7 @@ private:
     // Shows frame `index` as if played up to it; false when it is the frame already shown.
     bool GoTo(std::size_t index);
     void Place(const swf::Place& place);
+    static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
     void Rewind();
     void SetCharacter(DisplayObject& object, std::uint16_t characterId);

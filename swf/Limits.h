@@ -15,8 +15,9 @@ inline constexpr std::size_t kMaxShapeRecords = std::size_t{1} << 21;  // whole 
 inline constexpr std::size_t kMaxStyles = std::size_t{1} << 18;        // whole movie
 inline constexpr std::size_t kMaxControlTags = std::size_t{1} << 20;   // whole movie
 inline constexpr std::size_t kMaxFrames = std::size_t{1} << 20;        // all timelines
-inline constexpr std::size_t kMaxTextGlyphs = std::size_t{1} << 20;   // whole movie
-inline constexpr std::size_t kMaxActions = std::size_t{1} << 20;      // whole movie
+inline constexpr std::size_t kMaxTextGlyphs = std::size_t{1} << 20;    // whole movie
+inline constexpr std::size_t kMaxActions = std::size_t{1} << 20;       // whole movie
+inline constexpr std::size_t kMaxFilters = std::size_t{1} << 16;       // whole movie
 inline constexpr int kMaxSpriteNesting = 16;                           // sprites inside sprites
 inline constexpr std::size_t kMaxDisplayObjects = 10000;  // live objects in the whole tree
 

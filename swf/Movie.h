@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "swf/Actions.h"
+#include "swf/Effects.h"
 #include "swf/Records.h"
 
 // A whole movie as plain data: its characters and its timelines of control tags.
@@ -37,6 +38,7 @@ struct Place {
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;
+    std::shared_ptr<const PlaceEffects> effects;  // PlaceObject3 and button records, when set
 };
 
 struct Remove {
@@ -69,6 +71,11 @@ struct Sprite {
 struct Font;
 struct Text;
 struct EditText;
+// A button as it shows while the pointer is away: its up-state records as a one-frame timeline.
+struct Button {
+    std::uint16_t id = 0;
+    Timeline upState;
+};
 
 struct Movie {
     std::uint8_t version = 0;
@@ -83,6 +90,7 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const Text>> texts;
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;
     std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
+    std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
     Timeline timeline;
 };
 

@@ -13,28 +13,25 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Bitmaps, text, morph shapes, buttons, filters and blend modes are not drawn yet.
+// Bitmaps, text and morph shapes are not drawn yet; drop shadows at most angles differ from
+// Flash's by a pixel.
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",    "acid-blend/output",
-    "acid-chars/output",          "acid-filter-2/output",
-    "acid-text-3/output",         "blend-add/output",
-    "blend-erase/output",         "blend-layer-alpha/output",
-    "blend-multiply/output",      "blend-overlay/output",
-    "blend-screen/output",        "button-cached/output",
-    "edittext-bounds/output",     "filter-blur-size/output",
-    "filter-color-matrix/output", "filter-drop-shadow-angles/output",
-    "gradient-transform/output",  "morph-invalid-clip-depth/output",
+    "acid-bitmap-fill/output",   "acid-blend/output",
+    "acid-chars/output",         "acid-text-3/output",
+    "edittext-bounds/output",    "filter-drop-shadow-angles/output",
+    "gradient-transform/output", "morph-invalid-clip-depth/output",
     "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
 // ramps a level or two off, and Flash's 4x4-sampled anti-aliasing against Qt's exact
-// coverage (shumway-clipping).
+// coverage (shumway-clipping). The blend cases: aliased glyph edges a pixel off, as above;
+// filter-blur-size: its ring one pixel narrower, and the blurred glow a few levels off;
+// filter-drop-shadow-angles: the shadows' blur and the hairlines differ from Flash's.
 const std::set<std::string> kOwnChecksNotMet = {
     "acid-child/frame5",
     "acid-bitmap-fill/output",
     "acid-blend/output",
     "acid-chars/output",
-    "acid-filter-2/output",
     "acid-text-3/output",
     "blend-add/output",
     "blend-erase/output",
@@ -42,10 +39,8 @@ const std::set<std::string> kOwnChecksNotMet = {
     "blend-multiply/output",
     "blend-overlay/output",
     "blend-screen/output",
-    "button-cached/output",
     "edittext-bounds/output",
     "filter-blur-size/output",
-    "filter-color-matrix/output",
     "filter-drop-shadow-angles/output",
     "gradient-transform/output",
     "morph-invalid-clip-depth/output",

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QPoint>
+
+#include "stage/Timeline.h"
+#include "swf/ColorTransform.h"
+
+namespace stage {
+
+// An object with filters, a blend mode or bitmap caching is drawn into a layer of its own,
+// then filtered and composited onto what lies below it.
+
+bool NeedsLayer(const DisplayObject& object);
+
+// Room the object's filters need around it, in device pixels (`scale` per stage pixel).
+QMargins LayerReach(const DisplayObject& object, double scale);
+
+// Turns the drawn layer into the object's picture and composites it onto `target`, the layer's
+// top left at `origin`: the opaque background under the drawn pixels' bounds, the filters in
+// order, the colour transform (filters see the object's own colours, as in Flash), the blend.
+void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins reach,
+                    const DisplayObject& object, const swf::ColorTransform& colors, double scale);
+
+// The layer's pixels in straight colours through the transform.
+void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors);
+
+}  // namespace stage
