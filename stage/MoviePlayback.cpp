@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "swf/Units.h"
 namespace stage {
@@ -21,8 +22,21 @@ std::string MoviePlayback::State() const {
     return state;
 }
 
+std::string MoviePlayback::Phase() const {
+    std::string phase;
+    root_->AppendPhase(phase);
+    return phase;
+}
+
+FrameBudget::Outcome MoviePlayback::Render(QImage& target, RenderQuality quality,
+                                           FrameBudget& budget) const {
+    renderer_.Render(target, *root_, quality, budget);
+    return budget.Result();
+}
+
 void MoviePlayback::Render(QImage& target, RenderQuality quality) const {
-    renderer_.Render(target, *root_, quality);
+    FrameBudget unlimited(SIZE_MAX);
+    renderer_.Render(target, *root_, quality, unlimited);
 }
 
 QSize MoviePlayback::StageSize() const {

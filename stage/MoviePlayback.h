@@ -20,6 +20,12 @@ public:
     void NextFrame();
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).
     std::string State() const;
+    // Bytes that are equal only where the whole movie stands at the same point: from two
+    // frames with equal phases on, the frames that follow are the same.
+    std::string Phase() const;
+    // Draws the current frame; the budget's result tells whether the picture is whole.
+    FrameBudget::Outcome Render(QImage& target, RenderQuality quality, FrameBudget& budget) const;
+    // Draws the current frame with no limit on memory or time.
     void Render(QImage& target, RenderQuality quality) const;
 
     // The stage in whole pixels (at least 1 x 1).

@@ -16,9 +16,16 @@ namespace {
 constexpr int kMaxMaskNesting = 8;
 // Objects of their own layer inside others beyond this depth are drawn without their effects.
 constexpr int kMaxLayerNesting = 8;
+// What an effect layer holds at once, in images of its size: the layer, the copy composited
+// from it and the filters' planes.
+constexpr std::size_t kEffectImagesPerLayer = 3;
 
 QTransform ToQTransform(const swf::Matrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+std::size_t ImageBytes(const QSize& size) {
+    return std::size_t(size.width()) * std::size_t(size.height()) * 4;
 }
 
 }  // namespace
@@ -29,6 +36,7 @@ struct StageRenderer::Pass {
     bool asMask = false;
     double pixelScale = 1;  // device pixels per stage pixel
     int layerNesting = 0;   // layers of effects this pass draws into
+    FrameBudget* budget = nullptr;
 };
 
 StageRenderer::StageRenderer(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
@@ -62,11 +70,19 @@ std::vector<StageRenderer::ObjectKey> StageRenderer::StillKeys(const TimelineIns
     return keys;
 }
 
-void StageRenderer::Render(QImage& target, const TimelineInstance& root,
-                           RenderQuality quality) const {
+void StageRenderer::Render(QImage& target, const TimelineInstance& root, RenderQuality quality,
+                           FrameBudget& budget) const {
     const QTransform stage = StageTransform(target.size());
-    const Pass pass{target.size(), quality == RenderQuality::High, false,
-                    stage.m11() * swf::kTwipsPerPixel, 0};
+    const Pass pass{
+        target.size(), quality == RenderQuality::High, false, stage.m11() * swf::kTwipsPerPixel, 0,
+        &budget};
+    // The image of still objects is held for as long as the frame is drawn.
+    const FrameReservation still(budget, ImageBytes(target.size()));
+    if (!still.Ok()) {
+        base_ = QImage();
+        baseKeys_.clear();
+        return;
+    }
     const swf::Rgba& bg = movie_->background;
     const std::vector<ObjectKey> keys = StillKeys(root);
     std::size_t unchanged = 0;
@@ -84,6 +100,11 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
         base_ = QImage();
         if (!baseKeys_.empty()) {
             base_ = QImage(target.size(), target.format());
+            if (base_.isNull()) {
+                baseKeys_.clear();
+                budget.RefuseMemory();
+                return;
+            }
             base_.fill(QColor(bg.r, bg.g, bg.b));
             baseQuality_ = quality;
             QPainter painter(&base_);
@@ -91,6 +112,11 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
             DrawRange(painter, pass, root.Objects().begin(),
                       std::next(root.Objects().find(baseKeys_.back().depth)), stage,
                       swf::ColorTransform{}, 0);
+            if (budget.Ended()) {  // unfinished: not to be kept for the next frame
+                base_ = QImage();
+                baseKeys_.clear();
+                return;
+            }
         }
     }
     auto rest = root.Objects().begin();
@@ -108,7 +134,7 @@ void StageRenderer::Render(QImage& target, const TimelineInstance& root,
 void StageRenderer::DrawRange(QPainter& painter, const Pass& pass, ObjectIterator begin,
                               ObjectIterator end, const QTransform& parent,
                               const swf::ColorTransform& colors, int maskNesting) const {
-    for (ObjectIterator it = begin; it != end;) {
+    for (ObjectIterator it = begin; it != end && !pass.budget->Ended();) {
         const DisplayObject& object = it->second;
         if (object.clipDepth == 0) {
             DrawObject(painter, pass, object, parent, colors, maskNesting);
@@ -161,9 +187,15 @@ bool StageRenderer::DrawLayered(QPainter& painter, const Pass& pass, const Displ
         return false;
     }
     const QMargins reach = LayerReach(object, pass.pixelScale);
-    QImage layer(target.size().grownBy(reach), QImage::Format_ARGB32_Premultiplied);
+    const QSize size = target.size().grownBy(reach);
+    const FrameReservation layers(*pass.budget, kEffectImagesPerLayer * ImageBytes(size));
+    if (!layers.Ok()) {
+        return true;  // the frame has ended: nothing more is drawn
+    }
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull()) {
-        return false;
+        pass.budget->RefuseMemory();
+        return true;
     }
     layer.fill(Qt::transparent);
     QTransform transform = ToQTransform(object.matrix) * parent;
@@ -205,9 +237,14 @@ void StageRenderer::DrawContent(QPainter& painter, const Pass& pass, const Displ
 void StageRenderer::DrawMasked(QPainter& painter, const Pass& pass, const DisplayObject& mask,
                                ObjectIterator begin, ObjectIterator end, const QTransform& parent,
                                const swf::ColorTransform& colors, int maskNesting) const {
+    const FrameReservation layers(*pass.budget, 2 * ImageBytes(pass.size));
+    if (!layers.Ok()) {
+        return;
+    }
     QImage layer(pass.size, QImage::Format_ARGB32_Premultiplied);
     QImage coverage(pass.size, QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull() || coverage.isNull()) {
+        pass.budget->RefuseMemory();
         return;
     }
     layer.fill(Qt::transparent);

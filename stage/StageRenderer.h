@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "stage/FrameBudget.h"
 #include "stage/RenderShape.h"
 #include "stage/Timeline.h"
 #include "swf/ColorTransform.h"
@@ -25,8 +26,11 @@ public:
     explicit StageRenderer(std::shared_ptr<const swf::Movie> movie);
 
     // Objects at the bottom of the stage that stayed as they were since the last frame are
-    // kept drawn in an image of their own and not drawn again.
-    void Render(QImage& target, const TimelineInstance& root, RenderQuality quality) const;
+    // kept drawn in an image of their own and not drawn again. Every image the frame needs
+    // besides the target is counted against the budget; once it refuses, drawing stops and the
+    // target holds an unfinished picture.
+    void Render(QImage& target, const TimelineInstance& root, RenderQuality quality,
+                FrameBudget& budget) const;
 
     // Twips to pixels of an image of the given size.
     QTransform StageTransform(const QSize& size) const;

@@ -1,45 +1,43 @@
 #include "stage/TShockwaveFlash.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
-#include <algorithm>
-#include <exception>
-#include <string>
+#include <vector>
 
-#include "stage/MoviePlayback.h"
-#include "stage/SwfReader.h"
+#include "stage/FrameWorker.h"
 
 namespace {
 
-// Frames per second used when the file asks for none or an absurd rate.
-constexpr double kDefaultFrameRate = 12;
-constexpr double kMaxFrameRate = 120;
-
-bool IsAnimated(const swf::Movie& movie) {
-    return movie.timeline.frames.size() > 1 ||
-           std::any_of(movie.sprites.begin(), movie.sprites.end(), [](const auto& sprite) {
-               return sprite.second->timeline.frames.size() > 1;
-           });
-}
-
-stage::SwfReadResult ReadMovie(const QString& path) {
-    return stage::ReadSwfFile(QFile::encodeName(path).toStdString());
-}
+// The stage's frames are 100 x 100 logical pixels: a frame with its layers and masks fits in
+// 16 MiB at three device pixels to one, and so do the pictures of a looping movie.
+constexpr stage::FrameWorker::Limits kStageLimits{16u << 20, 16u << 20, 1.0};
 
 }  // namespace
 
 struct TShockwaveFlash::Stage {
-    std::unique_ptr<stage::MoviePlayback> playback;
-    bool animated = false;
+    explicit Stage(TShockwaveFlash* owner)
+        : worker(kStageLimits, [owner](stage::FrameAnswer answer) {
+              QMetaObject::invokeMethod(
+                  owner, [owner, answer = std::move(answer)] { owner->Take(answer); },
+                  Qt::QueuedConnection);
+          }) {}
+
+    unsigned generation = 0;
+    bool loaded = false;  // the worker has a movie that may move
+    bool paused = false;
+    QSize pixels;  // the size asked of the worker
     QTimer timer;
-    QImage frame;       // the current frame at the widget's size
-    std::string shown;  // the display-list state that frame shows
+    QImage frame;  // the picture showing, null for an empty stage
+    std::vector<QImage> loop;
+    std::size_t loopAt = 0;
+    stage::FrameWorker worker;  // last: answers may come as soon as it exists
 };
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
-    : QWidget(parent), stage_(std::make_unique<Stage>()) {
+    : QWidget(parent), stage_(std::make_unique<Stage>(this)) {
     stage_->timer.setTimerType(Qt::PreciseTimer);
     connect(&stage_->timer, &QTimer::timeout, this, &TShockwaveFlash::NextFrame);
 }
@@ -47,83 +45,94 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
 TShockwaveFlash::~TShockwaveFlash() = default;
 
 void TShockwaveFlash::SetMovie(const QString& path) {
-    stage_->timer.stop();
-    stage_->playback.reset();
-    ClearFrame();
-    try {
-        const stage::SwfReadResult read = ReadMovie(path);
-        if (read.Ok()) {
-            stage_->playback = std::make_unique<stage::MoviePlayback>(read.movie);
-            stage_->animated = IsAnimated(*read.movie);
-            const double rate =
-                read.movie->frameRate > 0 ? read.movie->frameRate : kDefaultFrameRate;
-            stage_->timer.setInterval(int(1000.0 / std::min(rate, kMaxFrameRate) + 0.5));
-            RenderFrame();
-        }
-    } catch (const std::exception&) {
-        stage_->playback.reset();
-        ClearFrame();
+    ++stage_->generation;
+    stage_->loaded = false;
+    stage_->loop.clear();
+    UpdateTimer();
+    stage_->pixels = Pixels();
+    stage_->worker.Load(QFile::encodeName(path).toStdString(), stage_->pixels, devicePixelRatioF(),
+                        stage_->generation);
+}
+
+void TShockwaveFlash::SetPaused(bool paused) {
+    stage_->paused = paused;
+    UpdateTimer();
+}
+
+void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
+    if (answer.generation != stage_->generation) {
+        return;
+    }
+    switch (answer.kind) {
+        case stage::FrameAnswer::Kind::First:
+            stage_->loaded = true;
+            stage_->timer.setInterval(answer.intervalMs);
+            Show(answer.picture);
+            break;
+        case stage::FrameAnswer::Kind::Frame:
+            stage_->loop.clear();
+            Show(answer.picture);
+            break;
+        case stage::FrameAnswer::Kind::Loop:
+            stage_->loop = answer.loop;
+            stage_->loopAt = 0;
+            Show(stage_->loop.front());
+            break;
+        case stage::FrameAnswer::Kind::Empty:
+            stage_->loaded = false;
+            stage_->loop.clear();
+            Show(QImage());
+            break;
     }
     UpdateTimer();
-    update();
 }
 
 void TShockwaveFlash::NextFrame() {
-    if (!stage_->playback) {
+    if (Pixels() != stage_->pixels) {
+        UpdateSize();
         return;
     }
-    try {
-        stage_->playback->NextFrame();
-        if (!RenderFrame()) {
-            return;
-        }
-    } catch (const std::exception&) {
-        stage_->playback.reset();
-        ClearFrame();
-        UpdateTimer();
+    if (stage_->loop.empty()) {
+        stage_->worker.Next();
+        return;
     }
+    stage_->loopAt = (stage_->loopAt + 1) % stage_->loop.size();
+    Show(stage_->loop[stage_->loopAt]);
+}
+
+// A frame covers the whole widget, so what lies behind it is not painted first.
+void TShockwaveFlash::Show(const QImage& picture) {
+    if (picture.cacheKey() == stage_->frame.cacheKey()) {
+        return;
+    }
+    stage_->frame = picture;
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull());
     update();
 }
 
-bool TShockwaveFlash::RenderFrame() {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (!stage_->playback || pixels.isEmpty()) {
-        ClearFrame();
-        return true;
-    }
-    std::string state = stage_->playback->State();
-    if (state == stage_->shown && stage_->frame.size() == pixels) {
-        return false;
-    }
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) {
-        ClearFrame();
-        return true;
-    }
-    // Drawn in device pixels; the ratio is set afterwards so that the
-    // renderer's painter does not scale a second time.
-    stage_->playback->Render(picture, stage::RenderQuality::High);
-    picture.setDevicePixelRatio(ratio);
-    stage_->frame = picture;
-    stage_->shown = std::move(state);
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
-    return true;
-}
-
-void TShockwaveFlash::ClearFrame() {
-    stage_->frame = QImage();
-    stage_->shown.clear();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
 void TShockwaveFlash::UpdateTimer() {
-    const bool run = stage_->playback && stage_->animated && isVisible();
+    const bool moves = stage_->loaded && (stage_->loop.empty() || stage_->loop.size() > 1);
+    const bool run = moves && isVisible() && !stage_->paused;
     if (run && !stage_->timer.isActive()) {
         stage_->timer.start();
     } else if (!run) {
         stage_->timer.stop();
     }
+}
+
+void TShockwaveFlash::UpdateSize() {
+    const QSize pixels = Pixels();
+    if (pixels == stage_->pixels) {
+        return;
+    }
+    stage_->pixels = pixels;
+    stage_->loop.clear();
+    stage_->worker.Resize(pixels, devicePixelRatioF());
+    UpdateTimer();
+}
+
+QSize TShockwaveFlash::Pixels() const {
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {
@@ -136,15 +145,12 @@ void TShockwaveFlash::paintEvent(QPaintEvent*) {
 
 void TShockwaveFlash::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    try {
-        RenderFrame();
-    } catch (const std::exception&) {
-        ClearFrame();
-    }
+    UpdateSize();
 }
 
 void TShockwaveFlash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    UpdateSize();
     UpdateTimer();
 }
 

@@ -4,8 +4,13 @@
 #include <QWidget>
 #include <memory>
 
-// The stage: plays one SWF movie, looping, until the next SetMovie.
-// A file that is missing or cannot be read leaves the stage empty.
+namespace stage {
+struct FrameAnswer;
+}
+
+// The stage: plays one SWF movie, looping, until the next SetMovie. The movie is read and
+// drawn on a thread of its own; a frame that is not ready yet leaves the last one showing.
+// A file that is missing, cannot be read or is too costly to draw leaves the stage empty.
 class TShockwaveFlash : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +19,8 @@ public:
 
     // Sets the movie by its full path; it starts at frame 1 at once.
     void SetMovie(const QString& path);
+    // A paused stage holds its frame and draws nothing, as while it is hidden.
+    void SetPaused(bool paused);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,11 +32,11 @@ private:
     struct Stage;
 
     void NextFrame();
-    // Shows the playback's current frame; false when it looks as the one already shown.
-    // A frame covers the whole widget, so what lies behind it is not painted first.
-    bool RenderFrame();
-    void ClearFrame();
+    void Take(const stage::FrameAnswer& answer);
+    void Show(const QImage& picture);
     void UpdateTimer();
+    void UpdateSize();
+    QSize Pixels() const;
 
     std::unique_ptr<Stage> stage_;
 };

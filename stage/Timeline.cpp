@@ -235,10 +235,13 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
     }
 }
 
-void TimelineInstance::AppendState(std::string& out) const {
+void TimelineInstance::Append(std::string& out, bool withFrameIndexes) const {
     auto append = [&out](const auto& value) {
         out.append(reinterpret_cast<const char*>(&value), sizeof(value));
     };
+    if (withFrameIndexes) {
+        append(frameIndex_);
+    }
     for (const auto& [depth, object] : objects_) {
         append(depth);
         append(object.characterId);
@@ -260,7 +263,7 @@ void TimelineInstance::AppendState(std::string& out) const {
         append(object.background);
         out.push_back(object.sprite ? '(' : '.');
         if (object.sprite) {
-            object.sprite->AppendState(out);
+            object.sprite->Append(out, withFrameIndexes);
             out.push_back(')');
         }
     }

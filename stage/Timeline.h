@@ -55,9 +55,13 @@ public:
 
     const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
     // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
-    void AppendState(std::string& out) const;
+    void AppendState(std::string& out) const { Append(out, false); }
+    // Appends what the tree shows and where each timeline in it stands: from two points with
+    // equal bytes on, the tree goes through the same frames.
+    void AppendPhase(std::string& out) const { Append(out, true); }
 
 private:
+    void Append(std::string& out, bool withFrameIndexes) const;
     void ApplyFrame(std::size_t index);
     // Runs the actions of the frame shown, and of the frames they go to.
     void RunFrameActions();

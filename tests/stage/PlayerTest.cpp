@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "stage/TShockwaveFlash.h"
 #include "tests/stage/HandMadeSwf.h"
@@ -22,6 +24,18 @@ Bytes TwoColourMovie() {
         {RectangleShape(1, kStage, 0xFF0000FF), RectangleShape(2, kStage, 0x0000FFFF),
          PlaceObject2(1, 1), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 2), ShowFrame(), End()},
         50);
+}
+
+// The stage draws on a thread of its own: waits, letting events through, until the check holds.
+bool Eventually(const std::function<bool()>& check, int milliseconds = 2000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!check()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 class Player : public ::testing::Test {
@@ -50,25 +64,25 @@ TEST_F(Player, PlaysTheMovieLoopingAndStartsANewOneAtFrameOne) {
     stage_.show();
     QDir(dir_.path()).mkdir("Пухлёныш");
     stage_.SetMovie(Write("Пухлёныш/two.swf", TwoColourMovie()));
-    EXPECT_EQ(Centre(), 0xFF0000u);
-    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0xFF0000u, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0xFF0000u; }));
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0x0000FFu; }));
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0xFF0000u; }));
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0x0000FFu; }));
     stage_.SetMovie(Write("again.swf", TwoColourMovie()));
-    EXPECT_EQ(Centre(), 0xFF0000u);
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0xFF0000u; }));
 }
 
 TEST_F(Player, HoldsItsFrameWhileHidden) {
     stage_.resize(100, 100);
     stage_.show();
     stage_.SetMovie(Write("two.swf", TwoColourMovie()));
-    QTRY_COMPARE_WITH_TIMEOUT(Centre(), 0x0000FFu, 2000);
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0x0000FFu; }));
     stage_.hide();
     const QRgb held = Centre();
     QTest::qWait(200);
     EXPECT_EQ(Centre(), held);
     stage_.show();
-    QTRY_VERIFY_WITH_TIMEOUT(Centre() != held, 2000);
+    EXPECT_TRUE(Eventually([&] { return Centre() != held; }));
 }
 
 TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
@@ -79,9 +93,9 @@ TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
     for (const QString& path : {dir_.filePath("missing.swf"), Write("text.swf", {'h', 'i'}),
                                 Write("broken.swf", broken), dir_.path()}) {
         stage_.SetMovie(Write("good.swf", TwoColourMovie()));
-        ASSERT_EQ(Centre(), 0xFF0000u);
+        EXPECT_TRUE(Eventually([&] { return Centre() == 0xFF0000u; }));
         stage_.SetMovie(path);
-        EXPECT_EQ(Centre(), Empty()) << path.toStdString();
+        EXPECT_TRUE(Eventually([&] { return Centre() == Empty(); }));
     }
 }
 
@@ -95,6 +109,10 @@ TEST_F(Player, FillsItsBoxAtAnyScale) {
     stage_.resize(100, 100);
     stage_.show();
     stage_.SetMovie(Write("quarter.swf", quarter));
+    EXPECT_TRUE(Eventually([&] {
+        const QImage shown = stage_.grab().toImage();
+        return (shown.pixel(QPoint(75, 75) * shown.devicePixelRatio()) & 0xFFFFFF) == 0x0000FFu;
+    }));
     const QImage picture = stage_.grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
     ASSERT_EQ(picture.size(), QSize(100, 100) * ratio);

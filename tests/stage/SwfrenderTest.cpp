@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/HostileMovies.h"
 #include "tests/stage/SwfScriptBytes.h"
 
 namespace stage {
@@ -123,6 +124,35 @@ TEST_F(SwfrenderTool, BadInputGivesOneLineAndExitCodeOne) {
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+// A 16384 x 16384 stage with nine masks inside each other: past the frame's memory budget the
+// tool says so and writes no picture; within it the masked shape is drawn.
+TEST_F(SwfrenderTool, AFrameOverItsMemoryBudgetFailsWithoutAPicture) {
+    const QString movie = dir_.filePath("masks.swf");
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const Bytes bytes = NestedMasksMovie();
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    const struct {
+        QStringList size;
+        bool drawn;
+    } cases[] = {{{}, false}, {{"--size", "2000x2000"}, false}, {{"--size", "1000x1000"}, true}};
+    for (const auto& c : cases) {
+        const QString out = dir_.filePath("masks.png");
+        QFile::remove(out);
+        const ToolRun run = Swfrender(QStringList{movie, "-o", out} + c.size);
+        const std::string name = c.size.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.drawn ? 0 : 1) << name;
+        EXPECT_EQ(QFile::exists(out), c.drawn) << name;
+        if (c.drawn) {
+            EXPECT_EQ(QImage(out).pixel(500, 500) & 0xFFFFFF, 0x3060C0u);
+        } else {
+            EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("256 MiB")) << run.err.toStdString();
+        }
     }
 }
 

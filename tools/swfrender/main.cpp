@@ -11,6 +11,9 @@
 #include "swf/Units.h"
 namespace {
 
+// All images of one frame together, the picture itself included.
+constexpr std::size_t kFrameBytes = std::size_t{256} << 20;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "swfrender: %s\n", message.c_str());
     return 1;
@@ -52,12 +55,23 @@ int main(int argc, char** argv) {
     }
     const QSize size =
         options.width > 0 ? QSize(options.width, options.height) : playback.StageSize();
+    const std::string picture = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const std::string budgetText = std::to_string(kFrameBytes >> 20) + " MiB";
+    stage::FrameBudget budget(kFrameBytes);
+    const stage::FrameReservation pictureBytes(
+        budget, std::size_t(size.width()) * std::size_t(size.height()) * 4);
+    if (!pictureBytes.Ok()) {
+        return Fail("a " + picture + " picture needs more than the " + budgetText +
+                    " a frame may use");
+    }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-        return Fail("not enough memory for a " + std::to_string(size.width()) + "x" +
-                    std::to_string(size.height()) + " picture");
+        return Fail("not enough memory for a " + picture + " picture");
     }
-    playback.Render(image, options.quality);
+    if (playback.Render(image, options.quality, budget) != stage::FrameBudget::Outcome::Drawn) {
+        return Fail("frame " + std::to_string(options.frame) + " at " + picture +
+                    " needs more than the " + budgetText + " a frame may use");
+    }
     if (!image.convertToFormat(QImage::Format_RGB32)
              .save(QString::fromStdString(options.output), "PNG")) {
         return Fail("cannot write " + options.output);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/stage/HandMadeSwf.h"
+
+namespace stage {
+
+// Movies made to cost as much as a small file can: each is a few kilobytes and tests one
+// bound of the player.
+struct HostileMovie {
+    std::string name;
+    Bytes bytes;
+};
+
+// A spiky shape over the whole stage placed ten thousand times, changing every frame.
+Bytes ManyPlacementsMovie();
+// Ten thousand objects that frame 1 places ten times over; frame 2 removes half of them, so
+// every second frame rewinds the whole list.
+Bytes RewindingMovie();
+// A 16384 x 16384 stage with nine masks inside each other over one shape.
+Bytes NestedMasksMovie();
+
+std::vector<HostileMovie> HostileMovies();
+
+}  // namespace stage
