@@ -12,6 +12,7 @@ plays. Waits are bounded polls of the screen, the windows and file.ini.
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -470,10 +471,74 @@ def without_tray(app_dir, workdir, checks):
         desktop.close()  # ends every program started on it
 
 
+HOSTILE = ("placements", "rewinds", "masks", "device", "fifo")
+MOST_MEMORY_KIB = 256 * 1024
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def hostile_default(folder, name, made):
+    """Puts a hostile movie, a device or a FIFO in place of Default.swf."""
+    default = os.path.join(folder, "pic", "Default.swf")
+    os.remove(default)
+    if name == "device":
+        os.symlink("/dev/zero", default)
+    elif name == "fifo":
+        os.mkfifo(default)
+    else:
+        shutil.copy(os.path.join(made, name + ".swf"), default)
+
+
+def hostile_movies(app_dir, workdir, checks, maker):
+    """Movies that cost as much as a small file can, a device and a FIFO as Default.swf: the
+    window answers at once all the same."""
+    desktop = Desktop(os.path.join(workdir, "desktop-hostile"))
+    try:
+        checks.screen = desktop.screen
+        tools = Tools(desktop)
+        made = os.path.join(workdir, "hostile")
+        os.makedirs(made)
+        subprocess.run([maker, made], check=True)
+        for name in HOSTILE:
+            folder = make_folder(app_dir, os.path.join(workdir, "pet-" + name))
+            hostile_default(folder, name, made)
+            pet = Pet(desktop, tools, folder)
+            pet.rest_pointer()
+            wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+                     "the first paint")
+            time.sleep(1.5)  # the movie is read and its first frames are being drawn
+            began = time.monotonic()
+            pet.click(BUTTONS["Автор"])
+            about = wait_for(lambda: pet.window_sized(ABOUT_SIZE), 5, "the About window",
+                             interval=0.01)
+            took = time.monotonic() - began
+            checks.check(took <= 1.0, f"with \"{name}\" as Default.swf, \"Автор\" opens the "
+                         "About window within a second", f"{took:.2f} s")
+            pet.click(ABOUT_BUTTON, window=about)
+            wait_for(lambda: not pet.mapped(about), 3, "the About window to close")
+            if name in ("device", "fifo"):
+                checks.check(pet.stage_drawn() == 0, f"a {name} as Default.swf leaves the stage "
+                             "empty", f"{pet.stage_drawn():.0%} drawn")
+            peak = peak_memory_kib(pet.process.pid)
+            checks.check(peak < MOST_MEMORY_KIB, f"with \"{name}\", the pet stays under "
+                         f"{MOST_MEMORY_KIB // 1024} MiB", f"{peak // 1024} MiB at most")
+            exit_ends(pet, checks)
+    finally:
+        checks.screen = None
+        desktop.close()  # ends every program started on it
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("app_dir")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--hostile-maker", help="the program that writes the hostile movies")
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop"):
         if not shutil.which(tool):
@@ -482,6 +547,10 @@ def main():
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
     scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray"))]
+    if args.hostile_maker:
+        scenarios.append((lambda app, work, checks: hostile_movies(app, work, checks,
+                                                                   args.hostile_maker),
+                          Checks(workdir, "hostile movies")))
 
     def run(scenario, checks):
         try:
@@ -490,7 +559,7 @@ def main():
             checks.note(traceback.format_exc().rstrip())
             checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
 
-    # Each scenario has a desktop of its own, so both run at once.
+    # Each scenario has a desktop of its own, so all run at once.
     threads = [threading.Thread(target=run, args=scenario) for scenario in scenarios]
     for thread in threads:
         thread.start()
