@@ -235,12 +235,13 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
     }
 }
 
-void TimelineInstance::Append(std::string& out, bool withFrameIndexes) const {
+void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
     auto append = [&out](const auto& value) {
         out.append(reinterpret_cast<const char*>(&value), sizeof(value));
     };
-    if (withFrameIndexes) {
+    if (withPlayheads) {
         append(frameIndex_);
+        append(playing_);
     }
     for (const auto& [depth, object] : objects_) {
         append(depth);
@@ -263,7 +264,7 @@ void TimelineInstance::Append(std::string& out, bool withFrameIndexes) const {
         append(object.background);
         out.push_back(object.sprite ? '(' : '.');
         if (object.sprite) {
-            object.sprite->Append(out, withFrameIndexes);
+            object.sprite->Append(out, withPlayheads);
             out.push_back(')');
         }
     }

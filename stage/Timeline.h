@@ -56,12 +56,12 @@ public:
     const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
     // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
     void AppendState(std::string& out) const { Append(out, false); }
-    // Appends what the tree shows and where each timeline in it stands: from two points with
-    // equal bytes on, the tree goes through the same frames.
+    // Appends what the tree shows and where each timeline in it stands and whether it plays:
+    // from two points with equal bytes on, the tree goes through the same frames.
     void AppendPhase(std::string& out) const { Append(out, true); }
 
 private:
-    void Append(std::string& out, bool withFrameIndexes) const;
+    void Append(std::string& out, bool withPlayheads) const;
     void ApplyFrame(std::size_t index);
     // Runs the actions of the frame shown, and of the frames they go to.
     void RunFrameActions();

@@ -9,6 +9,7 @@
 #include "stage/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
 #include "tests/stage/HostileMovies.h"
+#include "tests/stage/SwfScriptBytes.h"
 
 namespace stage {
 namespace {
@@ -69,6 +70,22 @@ TEST(MovieFrames, ALoopIsFoundAndItsPicturesAreTheOnesDrawnAfresh) {
     for (std::size_t i = 0; i < loop.size() * 2; ++i) {
         EXPECT_EQ(loop[i % loop.size()], FreshFrame(movie, frame + int(i))) << "played " << i;
     }
+}
+
+// A movie that stops itself on frame 2 stays there: its loop is that one picture.
+TEST(MovieFrames, AMovieThatStopsLoopsOnItsLastPicture) {
+    const auto movie = Read(Movie(
+        kStage, {RectangleShape(1, {0, 500, 0, 500}, 0xFF0000FF), PlaceObject2(1, 1), ShowFrame(),
+                 RemoveObject2(1), PlaceObject2(1, 1, 500, 0), DoAction({StopAction()}),
+                 ShowFrame(), RemoveObject2(1), PlaceObject2(1, 1, 1000, 0), ShowFrame(), End()}));
+    MovieFrames frames(movie, kPixels, 1, kPlenty);
+    ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
+    ASSERT_FALSE(frames.Advance());
+    ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
+    ASSERT_TRUE(frames.Advance());
+    const std::vector<QImage> loop = frames.Loop();
+    ASSERT_EQ(loop.size(), 1u);
+    EXPECT_EQ(loop.front(), FreshFrame(movie, 1));
 }
 
 TEST(MovieFrames, AMovieTooBigToKeepIsDrawnFrameByFrame) {
