@@ -8,11 +8,11 @@ set -euo pipefail
 run_packages=(
     g++ cmake ninja-build pkg-config zlib1g-dev liblzma-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 test_packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick python3
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick python3 weston
     dpkg-dev file desktop-file-utils appstream
 )
 

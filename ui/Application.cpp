@@ -1,10 +1,16 @@
 #include "ui/Application.h"
 
 #include "ui/ErrorMessage.h"
+#include "ui/QtTranslation.h"
 #include "ui/WindowFont.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(kApplicationTitle);
+    // Docks match windows to the desktop entry by these ASCII names (WM_CLASS
+    // on X11, the app id on Wayland); people see the Russian one.
+    setApplicationName(kApplicationClass);
+    setApplicationDisplayName(kApplicationTitle);
+    setDesktopFileName(kApplicationId);
+    InstallQtTranslation(*this);
     InstallFontSubstitutions();
     // Everything, message boxes and tooltips included, uses the window font,
     // so no second font family is loaded.
@@ -23,6 +29,11 @@ void TApplication::PreferLightPlatform() {
     preferUnlessSet("QT_XCB_NO_MITSHM");
     // Qt's own event loop wakes for less than GLib's, and nothing here needs GLib's.
     preferUnlessSet("QT_NO_GLIB");
+    // The instance half of WM_CLASS; Qt would take the program file's name,
+    // which a user may have changed.
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) {
+        qputenv("RESOURCE_NAME", kApplicationId.toLatin1());
+    }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+
+// The program's names for the desktop: the instance and class of WM_CLASS,
+// also the name of its desktop entry and its Wayland app id.
+inline const QString kApplicationId = QStringLiteral("pukhlyonysh");
+inline const QString kApplicationClass = QStringLiteral("Pukhlyonysh");
 
 // The application object. It is the last resort for errors: a std::exception
 // that escapes any event handler is shown as an error message and the program

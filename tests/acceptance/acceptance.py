@@ -118,6 +118,9 @@ def first_paint(pet, checks):
     checks.check(changed, "the stage plays \"Default\": its frames change")
     tray = pet.tray_icon()
     checks.check(tray is not None, "the tray icon is in the tray")
+    wm_class = pet.tools.prop(pet.main, "WM_CLASS").strip()
+    checks.check(wm_class.endswith('= "pukhlyonysh", "Pukhlyonysh"'),
+                 "WM_CLASS names the program in ASCII, as the desktop entry does", wm_class)
     checks.check("SKIP_TASKBAR" in pet.tools.net_wm_state(pet.main),
                  "with a tray, the window asks for no taskbar entry (_NET_WM_STATE_SKIP_TASKBAR)",
                  pet.tools.net_wm_state(pet.main).strip())
