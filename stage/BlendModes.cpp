@@ -90,7 +90,7 @@ void BlendImage(QImage& target, const QImage& layer, QPoint at, swf::BlendMode m
         auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb s = src[x - at.x()];
-            if (s == 0 && mode != swf::BlendMode::Alpha) {
+            if (s == 0) {
                 continue;
             }
             dst[x] = BlendPixel(mode, s, dst[x]);

@@ -175,7 +175,7 @@ void ApplyShadow(QImage& layer, const swf::Filter& filter, double scale) {
     if (filter.type == swf::FilterType::GradientGlow) {
         const std::array<QRgb, 256> ramp = Ramp(filter.gradient);
         for (std::size_t i = 0; i < alpha.size(); ++i) {
-            effect[i] = ScalePixel(ramp[alpha[i]], alpha[i]);
+            effect[i] = ramp[alpha[i]];  // the ramp's own alpha follows the silhouette
         }
     } else {
         const QRgb color = Premultiplied(filter.color);
