@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as file.ini, saves the pet over it, and checks that
-// the saved values load back and that no line other than the pet's own keys
-// was lost or changed.
+// the saved values load back, that no line other than the pet's own keys was
+// lost or changed, and that a leading byte-order mark stays in front.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "save/SaveFile.h"
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A folder of its own under TMPDIR, removed when the fuzzer exits. The name
 // is never freed, so the exit handler can still read it.
@@ -101,10 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
+    // A leading byte-order mark is kept in front and belongs to no line.
+    std::string_view before = input;
     const std::string output = ReadAll(ini);
-    const std::vector<std::string_view> written = Lines(output);
+    std::string_view after = output;
+    if (before.starts_with(kByteOrderMark) != after.starts_with(kByteOrderMark)) {
+        std::abort();
+    }
+    if (before.starts_with(kByteOrderMark)) {
+        before.remove_prefix(kByteOrderMark.size());
+        after.remove_prefix(kByteOrderMark.size());
+    }
+    const std::vector<std::string_view> written = Lines(after);
     std::size_t next = 0;
-    for (std::string_view line : Lines(input)) {
+    for (std::string_view line : Lines(before)) {
         if (MayBePetKey(line)) {
             continue;
         }
