@@ -6,6 +6,7 @@
 
 #include "stage/CoveragePaint.h"
 #include "stage/EffectLayer.h"
+#include "stage/TextShape.h"
 #include "swf/Units.h"
 
 namespace stage {
@@ -43,6 +44,7 @@ StageRenderer::StageRenderer(std::shared_ptr<const swf::Movie> movie) : movie_(s
     for (const auto& [id, shape] : movie_->shapes) {
         shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape)));
     }
+    AddTextShapes(*movie_, shapes_);
 }
 
 QTransform StageRenderer::StageTransform(const QSize& size) const {

@@ -14,6 +14,7 @@
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 #include "stage/TShockwaveFlash.h"
+#include "tests/stage/SwfTextBytes.h"
 
 namespace {
 
@@ -84,6 +85,26 @@ void Frame(benchmark::State& state, std::vector<std::uint8_t> bytes, QSize size,
         (CpuSeconds() - cpuBefore) * 1e6 / double(std::max<std::int64_t>(1, state.iterations()));
 }
 
+// A field of device text in Liberation Sans, HTML with a few styles, wrapped over the stage.
+std::vector<std::uint8_t> DeviceTextMovie() {
+    const swf::Rect stage{0, 11000, 0, 8000};
+    stage::TestEditText field;
+    field.bounds = stage;
+    field.fontId = 1;
+    field.height = 360;
+    field.html = field.multiline = field.wordWrap = true;
+    field.useOutlines = false;
+    for (int i = 0; i < 12; ++i) {
+        field.text +=
+            "<p align=\"justify\">The pet eats, <b>sleeps</b> and plays; "
+            "<font color=\"#336699\" size=\"20\">its owner</font> looks after it "
+            "<i>every day</i>.</p>";
+    }
+    return stage::Movie(
+        stage, {stage::DefineFont2(2, 1, "_sans", {}, false), stage::DefineEditText(1, field),
+                stage::PlaceObject2(1, 1), stage::ShowFrame(), stage::End()});
+}
+
 // Processor share of the event loop running for the given time.
 double ShareWhileRunning(int milliseconds) {
     const double cpuBefore = CpuSeconds();
@@ -145,6 +166,22 @@ int main(int argc, char** argv) {
                                      stage::RenderQuality::Low, true);
         benchmark::RegisterBenchmark("FrameOwnSizeHigh/heavy_tesselation", Frame, heavy, QSize(),
                                      stage::RenderQuality::High, true);
+    }
+    // Text: embedded glyphs of static texts, and a field of device text. Loading lays the
+    // text out and builds its glyphs' paths; a frame draws them.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> texts = {
+        {"acid-chars", Load(QString(CONFORMANCE_DIR) + "/acid-chars/test.swf")},
+        {"acid-text-3", Load(QString(CONFORMANCE_DIR) + "/acid-text-3/test.swf")},
+        {"device-text", DeviceTextMovie()}};
+    for (const auto& [name, bytes] : texts) {
+        if (bytes.empty()) {
+            continue;
+        }
+        benchmark::RegisterBenchmark(("Load/" + name).c_str(), LoadMovie, bytes);
+        benchmark::RegisterBenchmark(("FrameOwnSizeHigh/" + name).c_str(), Frame, bytes, QSize(),
+                                     stage::RenderQuality::High, true);
+        benchmark::RegisterBenchmark(("Frame100High/" + name).c_str(), Frame, bytes,
+                                     QSize(100, 100), stage::RenderQuality::High, true);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

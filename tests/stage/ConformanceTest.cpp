@@ -13,14 +13,12 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Bitmaps, text and morph shapes are not drawn yet; drop shadows at most angles differ from
+// Bitmaps and morph shapes are not drawn yet; drop shadows at most angles differ from
 // Flash's by a pixel.
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",   "acid-blend/output",
-    "acid-chars/output",         "acid-text-3/output",
-    "edittext-bounds/output",    "filter-drop-shadow-angles/output",
-    "gradient-transform/output", "morph-invalid-clip-depth/output",
-    "strokes-scale/output",
+    "acid-bitmap-fill/output",          "acid-blend/output",
+    "filter-drop-shadow-angles/output", "gradient-transform/output",
+    "morph-invalid-clip-depth/output",  "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
 // ramps a level or two off, and Flash's 4x4-sampled anti-aliasing against Qt's exact
@@ -31,15 +29,15 @@ const std::set<std::string> kOwnChecksNotMet = {
     "acid-child/frame5",
     "acid-bitmap-fill/output",
     "acid-blend/output",
+    // The 4-pixel T of a superscript TM: its stem, narrower than a pixel, takes a pixel
+    // centre in our aliased fill and none in Flash's.
     "acid-chars/output",
-    "acid-text-3/output",
     "blend-add/output",
     "blend-erase/output",
     "blend-layer-alpha/output",
     "blend-multiply/output",
     "blend-overlay/output",
     "blend-screen/output",
-    "edittext-bounds/output",
     "filter-blur-size/output",
     "filter-drop-shadow-angles/output",
     "gradient-transform/output",

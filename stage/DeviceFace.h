@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPainterPath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/GlyphFace.h"
+
+namespace stage {
+
+// Liberation Sans from the system's fonts, for text that names no embedded font. Loaded
+// through FreeType, which needs no display; a face that cannot be loaded has no glyphs.
+class DeviceFace : public GlyphFace {
+public:
+    DeviceFace(bool bold, bool italic);
+    ~DeviceFace() override;
+    DeviceFace(const DeviceFace&) = delete;
+    DeviceFace& operator=(const DeviceFace&) = delete;
+
+    bool Loaded() const { return face_ != nullptr; }
+
+    double EmSquare() const override { return emSquare_; }
+    double Ascent() const override { return ascent_; }
+    double Descent() const override { return descent_; }
+    std::optional<std::uint32_t> GlyphFor(char32_t character) const override;
+    double Advance(std::uint32_t glyph) const override;
+    QPainterPath Outline(std::uint32_t glyph) const override;
+
+private:
+    struct Library;
+
+    std::unique_ptr<Library> library_;
+    void* face_ = nullptr;  // FT_Face
+    double emSquare_ = 2048;
+    double ascent_ = 1854;
+    double descent_ = 434;
+};
+
+}  // namespace stage
