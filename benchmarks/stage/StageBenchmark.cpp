@@ -183,6 +183,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Frame100High/" + name).c_str(), Frame, bytes,
                                      QSize(100, 100), stage::RenderQuality::High, true);
     }
+    // Frames with filters and blend modes, drawn in full each time, at the movie's own size
+    // and at the pet's stage size.
+    for (const char* name : {"filter-blur-size", "filter-drop-shadow-angles", "acid-filter-2",
+                             "blend-multiply", "blend-layer-alpha"}) {
+        const std::vector<std::uint8_t> bytes =
+            Load(QString(CONFORMANCE_DIR) + "/" + name + "/test.swf");
+        if (bytes.empty()) {
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("FrameOwnSizeHigh/") + name).c_str(), Frame,
+                                     bytes, QSize(), stage::RenderQuality::High, true);
+        benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
+                                     QSize(100, 100), stage::RenderQuality::High, true);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
