@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The pet's resource budget against an empty Qt program of the same shape.
 
-    budget.py BUILD_DIR [--seconds 60] [--starts 10]
+    budget.py BUILD_DIR [--seconds 60] [--starts 10] [--default-movie FILE]
 
 Both programs run one after the other on one Xvfb desktop with openbox and
 trayer. For each: time from start to the first painted frame (seen on the
 screen), CPU while shown, CPU while hidden in the tray, peak resident memory.
+--default-movie plays FILE as the pet's Default movie (a movie with filters, say).
 """
 
 import argparse
@@ -128,10 +129,15 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--starts", type=int, default=10)
+    parser.add_argument("--default-movie")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-budget-")
-    folder = make_folder(os.path.join(build, "app"), os.path.join(workdir, "pet"))
+    movies = None
+    if args.default_movie:
+        with open(args.default_movie, "rb") as movie:
+            movies = {"Default": movie.read()}
+    folder = make_folder(os.path.join(build, "app"), os.path.join(workdir, "pet"), movies=movies)
 
     empty = Subject("empty", [os.path.join(build, "benchmarks", "resources", "pukh_empty_pet")],
                     (0, 0, 200), lambda tools: click_at(tools, PROBE))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pet's resource budget: builds the program and the empty reference program
 # in BUILD_DIR, then measures both under Xvfb with openbox and trayer.
-#   run-budget.sh BUILD_DIR [--seconds 60] [--starts 10]
+#   run-budget.sh BUILD_DIR [--seconds 60] [--starts 10] [--default-movie FILE]
 # BUILD_DIR is a release build with the benchmarks on (the default preset).
 set -euo pipefail
 build=${1:?usage: run-budget.sh BUILD_DIR [--seconds N] [--starts N]}
