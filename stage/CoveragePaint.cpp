@@ -1,7 +1,6 @@
 #include "stage/CoveragePaint.h"
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -86,35 +85,6 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
     }
 }
 
-// The image the painter paints on, when it is one we can composite onto.
-QImage* Target(QPainter& painter) {
-    if (painter.device() == nullptr || painter.device()->devType() != QInternal::Image) {
-        return nullptr;
-    }
-    auto* target = static_cast<QImage*>(painter.device());
-    return target->format() == QImage::Format_ARGB32_Premultiplied ? target : nullptr;
-}
-
-// Draws the coverage of the clipped area into `coverage`; false when there is nothing to do.
-bool DrawCoverage(const QImage& target, const QRect& clipped, QImage& coverage,
-                  const CoverageDrawer& drawCoverage) {
-    if (clipped.isEmpty()) {
-        return false;
-    }
-    if (coverage.size() != target.size() || coverage.format() != QImage::Format_Alpha8) {
-        coverage = QImage(target.size(), QImage::Format_Alpha8);
-        if (coverage.isNull()) {
-            return false;
-        }
-    }
-    uchar* line = coverage.bits() + clipped.y() * coverage.bytesPerLine() + clipped.x();
-    for (int row = 0; row < clipped.height(); ++row, line += coverage.bytesPerLine()) {
-        std::fill(line, line + clipped.width(), uchar(0));
-    }
-    drawCoverage(coverage, clipped);
-    return true;
-}
-
 template <typename Position>
 void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
                    const QTransform& toGradient, const GradientRamp& ramp, swf::Spread spread,
@@ -125,66 +95,49 @@ void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
 
 }  // namespace
 
-void PaintGradient(QPainter& painter, const swf::FillStyle& fill, const GradientRamp& ramp,
-                   const QTransform& shapeToDevice, const QRect& area, QImage& coverage,
-                   const CoverageDrawer& drawCoverage) {
-    QImage* target = Target(painter);
-    const QRect clipped = target != nullptr ? area & target->rect() : QRect();
-    if (target == nullptr || !DrawCoverage(*target, clipped, coverage, drawCoverage)) {
-        return;
-    }
+void CompositeGradient(QImage& target, const QImage& coverage, const QRect& area,
+                       const swf::FillStyle& fill, const GradientRamp& ramp,
+                       const QTransform& shapeToDevice) {
     const swf::Matrix& m = fill.matrix;
     bool invertible = false;
     const QTransform toGradient =
         (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible);
     const swf::Spread spread = fill.gradient.spread;
     if (!invertible) {
-        Composite(*target, coverage, clipped, QTransform(),
-                  [&](double, double) { return ramp[0]; });
+        Composite(target, coverage, area, QTransform(), [&](double, double) { return ramp[0]; });
         return;
     }
     switch (fill.type) {
         case swf::FillType::LinearGradient:
-            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+            CompositeRamp(target, coverage, area, toGradient, ramp, spread,
                           [](double x, double) { return (x + 1) / 2; });
             break;
         case swf::FillType::FocalGradient: {
             const double focal = std::clamp(fill.gradient.focalPoint, -1.0, 1.0);
-            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+            CompositeRamp(target, coverage, area, toGradient, ramp, spread,
                           [focal](double x, double y) { return FocalPosition(x, y, focal); });
             break;
         }
         default:
-            CompositeRamp(*target, coverage, clipped, toGradient, ramp, spread,
+            CompositeRamp(target, coverage, area, toGradient, ramp, spread,
                           [](double x, double y) { return std::sqrt(x * x + y * y); });
             break;
     }
 }
 
-bool CanComposite(QPainter& painter) {
-    return Target(painter) != nullptr;
+void CompositeColor(QImage& target, const QImage& coverage, const QRect& area, QRgb color) {
+    Composite(target, coverage, area, QTransform(), [color](double, double) { return color; });
 }
 
-void PaintColor(QPainter& painter, QRgb color, const QRect& area, QImage& coverage,
-                const CoverageDrawer& drawCoverage) {
-    QImage* target = Target(painter);
-    const QRect clipped = target != nullptr ? area & target->rect() : QRect();
-    if (target == nullptr || !DrawCoverage(*target, clipped, coverage, drawCoverage)) {
+void CompositeMasked(QImage& target, const QImage& layer, const QImage& mask) {
+    if (layer.size() != target.size() || mask.size() != target.size()) {
         return;
     }
-    Composite(*target, coverage, clipped, QTransform(), [color](double, double) { return color; });
-}
-
-void PaintMasked(QPainter& painter, const QImage& layer, const QImage& mask) {
-    QImage* target = Target(painter);
-    if (target == nullptr || layer.size() != target->size() || mask.size() != target->size()) {
-        return;
-    }
-    const int width = target->width();
-    for (int row = 0; row < target->height(); ++row) {
+    const int width = target.width();
+    for (int row = 0; row < target.height(); ++row) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(row));
         const auto* cover = reinterpret_cast<const QRgb*>(mask.constScanLine(row));
-        auto* out = reinterpret_cast<QRgb*>(target->scanLine(row));
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(row));
         for (int col = 0; col < width; ++col) {
             const std::uint32_t a = qAlpha(cover[col]);
             if (a == 0 || src[col] == 0) {

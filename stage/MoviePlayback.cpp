@@ -9,7 +9,7 @@ namespace stage {
 
 MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie)
     : movie_(std::move(movie)),
-      renderer_(movie_),
+      compositor_(movie_),
       root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0)) {}
 
 void MoviePlayback::NextFrame() {
@@ -29,14 +29,14 @@ std::string MoviePlayback::Phase() const {
 }
 
 FrameBudget::Outcome MoviePlayback::Render(QImage& target, RenderQuality quality,
-                                           FrameBudget& budget) const {
-    renderer_.Render(target, *root_, quality, budget);
+                                           FrameBudget& budget) {
+    compositor_.Render(target, *root_, quality, budget);
     return budget.Result();
 }
 
-void MoviePlayback::Render(QImage& target, RenderQuality quality) const {
+void MoviePlayback::Render(QImage& target, RenderQuality quality) {
     FrameBudget unlimited(SIZE_MAX);
-    renderer_.Render(target, *root_, quality, unlimited);
+    compositor_.Render(target, *root_, quality, unlimited);
 }
 
 QSize MoviePlayback::StageSize() const {

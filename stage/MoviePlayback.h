@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "stage/StageRenderer.h"
+#include "stage/Compositor.h"
+#include "stage/FrameBudget.h"
+#include "stage/RenderQuality.h"
 #include "stage/Timeline.h"
 #include "swf/Movie.h"
 
@@ -24,16 +26,16 @@ public:
     // frames with equal phases on, the frames that follow are the same.
     std::string Phase() const;
     // Draws the current frame; the budget's result tells whether the picture is whole.
-    FrameBudget::Outcome Render(QImage& target, RenderQuality quality, FrameBudget& budget) const;
+    FrameBudget::Outcome Render(QImage& target, RenderQuality quality, FrameBudget& budget);
     // Draws the current frame with no limit on memory or time.
-    void Render(QImage& target, RenderQuality quality) const;
+    void Render(QImage& target, RenderQuality quality);
 
     // The stage in whole pixels (at least 1 x 1).
     QSize StageSize() const;
 
 private:
     std::shared_ptr<const swf::Movie> movie_;
-    StageRenderer renderer_;
+    Compositor compositor_;
     DisplayBudget budget_;
     std::unique_ptr<TimelineInstance> root_;
 };

@@ -1,14 +1,8 @@
 #include "stage/RenderShape.h"
 
-#include <QPaintDevice>
-#include <QPainter>
+#include <QPainterPathStroker>
 #include <cmath>
-#include <functional>
 
-#include "stage/CoveragePaint.h"
-#include "stage/QtStyles.h"
-
-#include "swf/Units.h"
 namespace stage {
 
 namespace {
@@ -34,11 +28,40 @@ QPainterPath ToPath(const std::vector<ShapeContour>& contours, bool closeAll, Qt
     return path;
 }
 
+// The line's width (twips), caps and join, with a black brush.
+QPen StrokeGeometry(const swf::LineStyle& line) {
+    QPen pen(Qt::black, line.width);
+    switch (line.startCap) {
+        case swf::Cap::None:
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        case swf::Cap::Square:
+            pen.setCapStyle(Qt::SquareCap);
+            break;
+        default:
+            pen.setCapStyle(Qt::RoundCap);
+            break;
+    }
+    switch (line.join) {
+        case swf::Join::Bevel:
+            pen.setJoinStyle(Qt::BevelJoin);
+            break;
+        case swf::Join::Miter:
+            pen.setJoinStyle(Qt::MiterJoin);
+            pen.setMiterLimit(line.miterLimit);
+            break;
+        default:
+            pen.setJoinStyle(Qt::RoundJoin);
+            break;
+    }
+    return pen;
+}
+
 // Curves of a stroke's outline are flattened to within this many twips.
 constexpr double kOutlineTolerance = 1.0;
 
-QPainterPath Outline(const QPainterPath& path, const swf::LineStyle& style) {
-    QPainterPathStroker stroker(StrokeGeometry(style));
+QPainterPath Outline(const QPainterPath& path, const QPen& pen) {
+    QPainterPathStroker stroker(pen);
     stroker.setCurveThreshold(kOutlineTolerance);
     QPainterPath outline = stroker.createStroke(path);
     outline.setFillRule(Qt::WindingFill);
@@ -99,125 +122,25 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
         }
         for (const ShapeStroke& stroke : layer.strokes) {
             QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
-            QPainterPath outline = Outline(path, stroke.style);
+            QPen pen = StrokeGeometry(stroke.style);
+            QPainterPath outline = Outline(path, pen);
             swf::FillStyle paint = stroke.style.fill;
             if (!stroke.style.hasFill) {
                 paint = swf::FillStyle{};
                 paint.color = stroke.style.color;
             }
-            renderLayer.strokes.push_back(RenderStroke{
-                stroke.style, std::move(paint), std::move(path), std::move(outline), {}, {}, {}});
+            renderLayer.strokes.push_back(RenderStroke{stroke.style,
+                                                       std::move(paint),
+                                                       std::move(path),
+                                                       std::move(outline),
+                                                       std::move(pen),
+                                                       {},
+                                                       {},
+                                                       {}});
         }
         out.layers.push_back(std::move(renderLayer));
     }
     return out;
-}
-
-namespace {
-
-// The path in device pixels, its points on the twentieth-of-a-pixel grid where Flash keeps
-// its coordinates. Aliased drawing nudges it by tieShift so that ties fall as Flash breaks
-// them: a pixel centre exactly on an edge counts for the pixel above or left of it, where Qt
-// picks the one below or right.
-QPainterPath ToDevice(const QPainterPath& path, const QTransform& toDevice, double tieShift) {
-    QPainterPath mapped = toDevice.map(path);
-    for (int i = 0; i < mapped.elementCount(); ++i) {
-        const QPainterPath::Element e = mapped.elementAt(i);
-        mapped.setElementPositionAt(
-            i, std::round(e.x * swf::kTwipsPerPixel) / swf::kTwipsPerPixel - tieShift,
-            std::round(e.y * swf::kTwipsPerPixel) / swf::kTwipsPerPixel - tieShift);
-    }
-    return mapped;
-}
-
-}  // namespace
-
-void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const swf::ColorTransform& colors, bool asMask, ShapeScratch& scratch) {
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    // Aliased drawing maps each path to device pixels on Flash's grid and draws it as it is;
-    // anti-aliased drawing, where a twentieth of a pixel makes no difference, lets the
-    // painter transform it, its curves flattened once for the scale.
-    const QTransform drawTransform = antialiased ? toDevice : QTransform();
-    QPainterPath mapped;
-    const double scale = std::sqrt(std::abs(toDevice.determinant()));
-    auto place = [&](const QPainterPath& path, FlatPathCache* flat) -> const QPainterPath& {
-        if (antialiased) {
-            return flat != nullptr ? flat->Get(path, scale) : path;
-        }
-        mapped = ToDevice(path, toDevice, kTieShift);
-        return mapped;
-    };
-    painter.setTransform(drawTransform);
-    const bool ownCoverage = antialiased && CanComposite(painter);
-    // Paints a style over what qtDraw covers; path is the path it draws. Anti-aliased, the
-    // coverage is worked out here instead, by ownDraw.
-    using OwnDraw =
-        void (CoverageRaster::*)(const QPainterPath&, const QTransform&, QImage&, const QRect&);
-    auto paint = [&](const swf::FillStyle& style, GradientRampCache& ramps,
-                     const QPainterPath& path, double margin, OwnDraw ownDraw,
-                     const std::function<void(QPainter&, const QBrush&)>& qtDraw) {
-        const QColor color = ToQColor(style.color, colors);
-        const bool own = ownCoverage;
-        const bool plain = asMask || (style.type == swf::FillType::Solid &&
-                                      (color.alpha() == 255 || !antialiased));
-        if (plain && !own) {
-            qtDraw(painter, asMask ? QBrush(Qt::black) : QBrush(color));
-            return;
-        }
-        const QRect area = drawTransform.mapRect(path.controlPointRect())
-                               .adjusted(-margin, -margin, margin, margin)
-                               .toAlignedRect();
-        CoverageDrawer cover;
-        if (own) {
-            cover = [&](QImage& image, const QRect& clip) {
-                (scratch.raster.*ownDraw)(path, toDevice, image, clip);
-            };
-        } else {
-            cover = [&](QImage& image, const QRect& clip) {
-                QPainter p(&image);
-                p.setRenderHint(QPainter::Antialiasing, antialiased);
-                p.setClipRect(clip);
-                p.setTransform(drawTransform);
-                qtDraw(p, QBrush(Qt::black));
-            };
-        }
-        if (plain) {
-            PaintColor(painter, asMask ? qRgba(0, 0, 0, 255) : qPremultiply(color.rgba()), area,
-                       scratch.coverage, cover);
-        } else if (style.type == swf::FillType::Solid) {
-            PaintColor(painter, qPremultiply(color.rgba()), area, scratch.coverage, cover);
-        } else if (style.type != swf::FillType::Bitmap) {
-            PaintGradient(painter, style, ramps.Get(style.gradient, colors, antialiased), toDevice,
-                          area, scratch.coverage, cover);
-        }
-    };
-    for (const RenderLayer& layer : shape.layers) {
-        for (const RenderFill& fill : layer.fills) {
-            const QPainterPath& path = place(fill.path, &fill.flat);
-            paint(fill.style, fill.ramps, path, 1, &CoverageRaster::Fill,
-                  [&](QPainter& p, const QBrush& brush) { p.fillPath(path, brush); });
-        }
-        // Strokes scale with the shape, unevenly where the shape's transform does; one
-        // thinner than a pixel is drawn one pixel wide.
-        for (const RenderStroke& stroke : layer.strokes) {
-            if (stroke.style.width * scale >= 1.0) {
-                const QPainterPath& outline = place(stroke.outline, &stroke.flat);
-                paint(stroke.paint, stroke.ramps, outline, 1, &CoverageRaster::Fill,
-                      [&](QPainter& p, const QBrush& brush) { p.fillPath(outline, brush); });
-                continue;
-            }
-            const QPainterPath& path = place(stroke.path, ownCoverage ? &stroke.flatLine : nullptr);
-            paint(stroke.paint, stroke.ramps, path, 2, &CoverageRaster::Hairline,
-                  [&](QPainter& p, const QBrush& brush) {
-                      QPen pen = StrokeGeometry(stroke.style);
-                      pen.setBrush(brush);
-                      pen.setCosmetic(true);
-                      pen.setWidthF(1.0);
-                      p.strokePath(path, pen);
-                  });
-        }
-    }
 }
 
 }  // namespace stage

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QTransform>
 #include <vector>
 
-#include "stage/CoverageRaster.h"
 #include "stage/GradientRamp.h"
 #include "stage/RecentCache.h"
 #include "stage/ShapeConverter.h"
 #include "swf/ColorTransform.h"
-
-class QPainter;
 
 namespace stage {
 
@@ -40,6 +37,7 @@ struct RenderStroke {
     swf::FillStyle paint;  // what the stroke is painted with: its fill, or its colour
     QPainterPath path;     // the centre line, drawn one pixel wide where it is thinner
     QPainterPath outline;  // the area its width, caps and joins cover
+    QPen pen;              // its width (twips), caps and join, with a black brush
     mutable GradientRampCache ramps;
     mutable FlatPathCache flat;      // of the outline
     mutable FlatPathCache flatLine;  // of the centre line
@@ -55,16 +53,5 @@ struct RenderShape {
 };
 
 RenderShape BuildRenderShape(const ConvertedShape& shape);
-
-// Draws the shape with toDevice mapping twips to device pixels. A mask draws every fill and
-// stroke opaque, whatever its colour.
-// Scratch space the caller keeps from one shape to the next.
-struct ShapeScratch {
-    QImage coverage;
-    CoverageRaster raster;
-};
-
-void DrawShape(QPainter& painter, const RenderShape& shape, const QTransform& toDevice,
-               const swf::ColorTransform& colors, bool asMask, ShapeScratch& scratch);
 
 }  // namespace stage

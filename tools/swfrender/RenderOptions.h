@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/StageRenderer.h"
+#include "stage/RenderQuality.h"
 
 // The command line of swfrender:
 //   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png
