@@ -11,6 +11,7 @@
 
 #include "stage/TShockwaveFlash.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/SwfScriptBytes.h"
 
 namespace stage {
 namespace {
@@ -83,6 +84,23 @@ TEST_F(Player, HoldsItsFrameWhileHidden) {
     EXPECT_EQ(Centre(), held);
     stage_.show();
     EXPECT_TRUE(Eventually([&] { return Centre() != held; }));
+}
+
+TEST_F(Player, AMovieThatStopsItselfKeepsShowingItsFrame) {
+    // Red, then blue with stop(), then a green frame that playing on would reach.
+    const Bytes movie =
+        Movie(kStage,
+              {RectangleShape(1, kStage, 0xFF0000FF), RectangleShape(2, kStage, 0x0000FFFF),
+               RectangleShape(3, kStage, 0x00FF00FF), PlaceObject2(1, 1), ShowFrame(),
+               RemoveObject2(1), PlaceObject2(1, 2), DoAction({StopAction()}), ShowFrame(),
+               RemoveObject2(1), PlaceObject2(1, 3), ShowFrame(), End()},
+              50);
+    stage_.resize(100, 100);
+    stage_.show();
+    stage_.SetMovie(Write("stops.swf", movie));
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0x0000FFu; }));
+    QTest::qWait(200);  // ten frames' time
+    EXPECT_EQ(Centre(), 0x0000FFu);
 }
 
 TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
