@@ -14,7 +14,21 @@ Qt::WindowFlags MainWindowFlags(bool trayPresent) {
 
 }  // namespace
 
-DesktopRules::DesktopRules(QWidget& window) : window_(window) {}
+DesktopRules::DesktopRules(QWidget& window, WindowSystem system)
+    : window_(window), system_(system) {}
+
+void DesktopRules::SetOutline(const QPolygon& outline) {
+    window_.setMask(QRegion(outline, Qt::WindingFill));
+    // A Wayland compositor takes the mask as the input region only: the
+    // corners must be transparent in the picture itself.
+    if (PaintsOutlineOnly()) {
+        window_.setAttribute(Qt::WA_TranslucentBackground);
+    }
+}
+
+bool DesktopRules::PaintsOutlineOnly() const {
+    return system_ == WindowSystem::Wayland;
+}
 
 void DesktopRules::CreateTray(TrayProbe probe) {
     tray_ = new TTrayIcon(probe, &window_);
@@ -27,10 +41,16 @@ bool DesktopRules::TrayPresent() const {
     return tray_ != nullptr && tray_->Present();
 }
 
+// X11 desktops keep a minimised window in their taskbar or window list; a
+// Wayland compositor may show it nowhere, and the program can't tell.
+bool DesktopRules::CanMinimise() const {
+    return TrayPresent() || system_ != WindowSystem::Wayland;
+}
+
 void DesktopRules::Minimise() {
     if (TrayPresent()) {
         window_.hide();
-    } else {
+    } else if (CanMinimise()) {
         window_.showMinimized();
     }
 }
@@ -79,10 +99,16 @@ void DesktopRules::WindowAboutToShow() {
     SetSkipTaskbar(window_, TrayPresent());
 }
 
-// With a tray, minimising hides the window to it instead.
+// With a tray, minimising hides the window to it instead; with no way back
+// the window stays shown.
 void DesktopRules::WindowStateChanged() {
-    if (window_.isMinimized() && TrayPresent()) {
+    if (!window_.isMinimized()) {
+        return;
+    }
+    if (TrayPresent()) {
         window_.hide();
+    }
+    if (TrayPresent() || !CanMinimise()) {
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     }
 }

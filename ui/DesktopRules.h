@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPolygon>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "ui/TrayIcon.h"
+#include "ui/WindowSystem.h"
 
 // How the main window lives on the desktop. With a notification area the
 // window is a tool window without a taskbar entry, minimising hides it to the
@@ -14,11 +16,21 @@
 // away is shown again. The frameless window is dragged by the window system
 // where it can, else by following the pointer.
 //
+// On Wayland a minimised window has no way back but the tray: without one
+// the window stays shown. There the outline only takes the input; the window
+// is translucent and paints inside its outline alone.
+//
 // The window calls in from its event handlers; the rules act on it.
 class DesktopRules : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopRules(QWidget& window);
+    explicit DesktopRules(QWidget& window, WindowSystem system = CurrentWindowSystem());
+
+    // Cuts the window to the outline. Call before the window is first shown.
+    void SetOutline(const QPolygon& outline);
+    // Whether the window must leave the outside of its outline unpainted,
+    // being see-through there.
+    bool PaintsOutlineOnly() const;
 
     // Makes the tray icon and gives the window the flags that go with the
     // desktop as it is now. Call once, before the window is first shown.
@@ -27,6 +39,8 @@ public:
     // Whether the tray holds the way back to a hidden window.
     bool TrayPresent() const;
 
+    // Whether a minimised window could be brought back.
+    bool CanMinimise() const;
     // The window's own "minimise" control.
     void Minimise();
 
@@ -46,6 +60,7 @@ private:
     void ApplyTrayPresence(bool present);
 
     QWidget& window_;
+    WindowSystem system_;
     TTrayIcon* tray_ = nullptr;
     bool manualMove_ = false;
     QPoint manualMoveOffset_;

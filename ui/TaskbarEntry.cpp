@@ -1,5 +1,7 @@
 #include "ui/TaskbarEntry.h"
 
+#include "ui/WindowSystem.h"
+
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -40,7 +42,7 @@ std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window
 
 void SetSkipTaskbar(QWidget& window, bool skip) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || x11 == nullptr ||
+    if (CurrentWindowSystem() != WindowSystem::X11 || x11 == nullptr ||
         x11->connection() == nullptr) {
         return;
     }

@@ -207,9 +207,8 @@ std::function<void()> TForm1::ButtonWork(std::string_view name) {
 }
 
 void TForm1::FormCreate() {
-    const QPolygon outline(
-        QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end()));
-    setMask(QRegion(outline, Qt::WindingFill));
+    desktop_.SetOutline(QPolygon(
+        QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end())));
     desktop_.CreateTray(trayProbe_);
     show();
     Edit1->resize(Edit1->width(), MainWindowLayout::kSeparatorHeight);
@@ -319,6 +318,9 @@ void TForm1::Image8Click() {
 
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (desktop_.PaintsOutlineOnly()) {
+        painter.setClipRegion(mask());
+    }
     PaintGradientBackground(painter, width(), height());
 }
 
@@ -361,6 +363,11 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         desktop_.WindowStateChanged();
+        // Nobody sees a minimised window: its stage stops drawing, as it
+        // does while the window is hidden.
+        if (ShockwaveFlash1 != nullptr) {
+            ShockwaveFlash1->setVisible(!isMinimized());
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -6,6 +6,7 @@
 Both programs run one after the other on one Xvfb desktop with openbox and
 trayer. For each: time from start to the first painted frame (seen on the
 screen), CPU while shown, CPU while hidden in the tray, peak resident memory.
+Then the pet alone with the tray host stopped: CPU while minimised.
 --default-movie plays FILE as the pet's Default movie (a movie with filters, say).
 """
 
@@ -20,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tests", "acceptance"))
 
 from desktop import DESKTOP_COLOUR, Desktop, wait_for  # noqa: E402
-from pet import MAIN_POSITION, TRIANGLE, centre, gradient_green, make_folder  # noqa: E402
+from pet import MAIN_POSITION, MAIN_SIZE, TRIANGLE, centre, gradient_green, make_folder  # noqa: E402
 from xtool import Tools  # noqa: E402
 
 PROBE = (150, 2)  # a client point that shows the window's own colour once it is painted
@@ -104,6 +105,18 @@ def measure(desktop, tools, subject, seconds, starts):
     desktop.stop(process)
 
 
+def measure_minimised(desktop, tools, subject, seconds):
+    """With no tray the triangle minimises the window to its taskbar entry."""
+    desktop.stop_tray()
+    process, _ = start(desktop, subject)
+    time.sleep(2)
+    click_at(tools, centre(TRIANGLE))
+    wait_for(lambda: probe_pixel(desktop) == DESKTOP_COLOUR, 5, f"{subject.name} to minimise")
+    time.sleep(1)
+    subject.figures["cpu minimised"] = cpu_percent(process.pid, seconds)
+    desktop.stop(process)
+
+
 def click_at(tools, point):
     tools.click(MAIN_POSITION[0] + point[0], MAIN_POSITION[1] + point[1])
     tools.move_pointer(2, 2)
@@ -122,6 +135,9 @@ def report(empty, pet):
         verdict = "met" if b < limit else f"MISSED by {b / limit - 1:.0%}"
         print(f"{label + ' (% of a core)':24}{a:>11.3f}%{b:>11.3f}%{'':8}  < {limit} %: {verdict}")
         print(f"{'  (scheduler, live threads)':24}{a_ns:>11.3f}%{b_ns:>11.3f}%")
+    b, b_ns = pet.figures["cpu minimised"]
+    print(f"{'CPU minimised, no tray':24}{'':>12}{b:>11.3f}%")
+    print(f"{'  (scheduler, live threads)':24}{'':>12}{b_ns:>11.3f}%")
 
 
 def main():
@@ -141,7 +157,7 @@ def main():
 
     empty = Subject("empty", [os.path.join(build, "benchmarks", "resources", "pukh_empty_pet")],
                     (0, 0, 200), lambda tools: click_at(tools, PROBE))
-    pet = Subject("pet", [os.path.join(folder, "pukhlyonysh")], (0, gradient_green(2, 332), 200),
+    pet = Subject("pet", [os.path.join(folder, "pukhlyonysh")], (0, gradient_green(2, MAIN_SIZE[1]), 200),
                   lambda tools: click_at(tools, centre(TRIANGLE)))
     desktop = Desktop(os.path.join(workdir, "desktop"))
     tools = Tools(desktop)
@@ -150,6 +166,8 @@ def main():
             print(f"measuring {subject.name} ({args.starts} starts, 2 x {args.seconds:g} s idle)",
                   flush=True)
             measure(desktop, tools, subject, args.seconds, args.starts)
+        print(f"measuring pet minimised without a tray ({args.seconds:g} s)", flush=True)
+        measure_minimised(desktop, tools, pet, args.seconds)
     finally:
         desktop.close()
     report(empty, pet)

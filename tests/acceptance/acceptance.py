@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The pet as a person uses it, in real windows: Xvfb, openbox, trayer, xdotool.
+"""The pet as a person uses it, in real windows: Xvfb, openbox, trayer, xdotool,
+and weston for a Wayland desktop.
 
     acceptance.py APP_DIR [--keep]
 
@@ -26,6 +27,7 @@ from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTT
                  MENU_SLOTS, STAGE, STATS, TITLE, TRIANGLE, Pet, centre, gauge_columns,
                  gradient_green, make_folder, read_ini)
 from swfmarker import marker_movie
+from wayland import wayland_desktop
 from xtool import Tools
 
 EAT, FRIEND, NIGHT = (255, 0, 255), (255, 128, 0), (128, 0, 0)
@@ -543,13 +545,14 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--hostile-maker", help="the program that writes the hostile movies")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop"):
+    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop", "weston"):
         if not shutil.which(tool):
             print(f"{tool} is missing; tools/install-deps.sh test installs it", file=sys.stderr)
             return 1
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
-    scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray"))]
+    scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray")),
+                 (wayland_desktop, Checks(workdir, "wayland"))]
     if args.hostile_maker:
         scenarios.append((lambda app, work, checks: hostile_movies(app, work, checks,
                                                                    args.hostile_maker),

@@ -84,6 +84,21 @@ private slots:
         QVERIFY(form.isMinimized());
     }
 
+    // The stage draws only while someone can see it.
+    void AMinimisedWindowStopsItsStage() {
+        trayPresentForTest = false;
+        TForm1 form(folder_.Path(), &TestTrayProbe);
+        const auto& stage = Find<QWidget>(form, "ShockwaveFlash1");
+        QVERIFY(stage.isVisible());
+        ClickTriangle(form);
+        QVERIFY(form.isMinimized());
+        QVERIFY(!stage.isVisible());
+        form.showNormal();
+        QVERIFY(stage.isVisible());
+        Minimise(form);
+        QVERIFY(!stage.isVisible());
+    }
+
     void ATrayThatAppearsLaterIsUsed() {
         trayPresentForTest = false;
         TForm1 form(folder_.Path(), &TestTrayProbe);
