@@ -198,10 +198,15 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
         return true;  // the frame has ended: nothing more is drawn
     }
     QTransform transform = ToQTransform(object.matrix) * parent;
-    if (object.cacheAsBitmap) {
-        // A cached bitmap lands on whole pixels.
+    // Where the object's bitmap puts its origin: a cached bitmap on a whole pixel; in aliased
+    // drawing one that a filter blurs on a pixel centre, as Flash draws them.
+    const bool onPixelCentre =
+        !object.cacheAsBitmap && !pass.painter.Antialiased() && AnyBlurs(object);
+    if (object.cacheAsBitmap || onPixelCentre) {
+        const double shift = onPixelCentre ? 0.5 : 0;
         transform.setMatrix(transform.m11(), transform.m12(), 0, transform.m21(), transform.m22(),
-                            0, std::round(transform.dx()), std::round(transform.dy()), 1);
+                            0, std::round(transform.dx() - shift) + shift,
+                            std::round(transform.dy() - shift) + shift, 1);
     }
     transform *= QTransform::fromTranslate(reach.left(), reach.top());
     {

@@ -1,5 +1,7 @@
 #include "stage/EffectLayer.h"
 
+#include <algorithm>
+
 #include "stage/BlendModes.h"
 #include "stage/Filters.h"
 
@@ -54,6 +56,15 @@ void FillUnder(QImage& image, const swf::Rgba& color) {
 bool NeedsLayer(const DisplayObject& object) {
     return object.filters != nullptr || object.blendMode != swf::BlendMode::Normal ||
            object.cacheAsBitmap;
+}
+
+bool AnyBlurs(const DisplayObject& object) {
+    if (object.filters == nullptr) {
+        return false;
+    }
+    return std::any_of(object.filters->begin(), object.filters->end(), [](const swf::Filter& f) {
+        return f.type != swf::FilterType::ColorMatrix && f.type != swf::FilterType::Convolution;
+    });
 }
 
 QMargins LayerReach(const DisplayObject& object, double scale) {

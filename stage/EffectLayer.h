@@ -14,6 +14,9 @@ namespace stage {
 
 bool NeedsLayer(const DisplayObject& object);
 
+// Whether one of the object's filters blurs it (all but the colour matrix and convolution).
+bool AnyBlurs(const DisplayObject& object);
+
 // Room the object's filters need around it, in device pixels (`scale` per stage pixel).
 QMargins LayerReach(const DisplayObject& object, double scale);
 

@@ -13,18 +13,16 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Bitmaps and morph shapes are not drawn yet; drop shadows at most angles differ from
-// Flash's by a pixel.
+// Bitmaps and morph shapes are not drawn yet.
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",          "acid-blend/output",
-    "filter-drop-shadow-angles/output", "gradient-transform/output",
-    "morph-invalid-clip-depth/output",  "strokes-scale/output",
+    "acid-bitmap-fill/output",         "acid-blend/output",    "gradient-transform/output",
+    "morph-invalid-clip-depth/output", "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
 // ramps a level or two off, and Flash's 4x4-sampled anti-aliasing against Qt's exact
 // coverage (shumway-clipping). The blend cases: aliased glyph edges a pixel off, as above;
 // filter-blur-size: its ring one pixel narrower, and the blurred glow a few levels off;
-// filter-drop-shadow-angles: the shadows' blur and the hairlines differ from Flash's.
+// filter-drop-shadow-angles: shadow edges and hairlines a level or a pixel off.
 const std::set<std::string> kOwnChecksNotMet = {
     "acid-child/frame5",
     "acid-bitmap-fill/output",
