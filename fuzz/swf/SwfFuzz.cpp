@@ -2,10 +2,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "stage/FrameBudget.h"
+#include "stage/MovieFrames.h"
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 
-// Reads the input as a SWF file and, when it reads, draws its first two frames.
+namespace {
+
+// Small enough that masks and layers run into it.
+constexpr std::size_t kFrameBytes = std::size_t{256} << 10;
+constexpr std::size_t kLoopBytes = std::size_t{256} << 10;
+constexpr int kLoopFrames = 3;
+
+}  // namespace
+
+// Reads the input as a SWF file and, when it reads, draws its first two frames, then plays a
+// few as the stage does: within a frame budget, keeping pictures until the loop closes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const stage::SwfReadResult read = stage::ReadSwf(data, size);
     if (!read.Ok()) {
@@ -16,5 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     playback.Render(image, stage::RenderQuality::High);
     playback.NextFrame();
     playback.Render(image, stage::RenderQuality::Low);
+
+    stage::MovieFrames frames(read.movie, QSize(48, 48), 1, kLoopBytes);
+    for (int frame = 0; frame < kLoopFrames; ++frame) {
+        stage::FrameBudget budget(kFrameBytes);
+        frames.Draw(budget);
+        if (frames.Advance()) {
+            break;
+        }
+    }
     return 0;
 }
