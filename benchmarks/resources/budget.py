@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""The pet's resource budget against an empty Qt program of the same shape.
+"""The pet's resource budget against an empty Qt program of the same shape and a floor.
 
     budget.py BUILD_DIR [--seconds 60] [--starts 10] [--default-movie FILE]
 
-Both programs run one after the other on one Xvfb desktop with openbox and
-trayer. For each: time from start to the first painted frame (seen on the
-screen), CPU while shown, CPU while hidden in the tray, peak resident memory.
+The programs run one after the other on one Xvfb desktop with openbox and
+trayer. For the pet and the empty program: time from start to the first
+painted frame (seen on the screen), CPU while shown, CPU while hidden in the
+tray, peak resident memory. For the pet playing "Default" (12 frames a second)
+and "comp" (24) and for the floor program at those rates (the empty program
+with a stage that only shows frames drawn at start-up): CPU while shown.
 Then the pet alone with the tray host stopped: CPU while minimised.
 --default-movie plays FILE as the pet's Default movie (a movie with filters, say).
 """
 
 import argparse
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -117,9 +121,25 @@ def measure_minimised(desktop, tools, subject, seconds):
     desktop.stop(process)
 
 
+def measure_cpu(desktop, subject, seconds):
+    process, _ = start(desktop, subject)
+    time.sleep(2)  # lets start-up work end
+    subject.figures["cpu shown"] = cpu_percent(process.pid, seconds)
+    desktop.stop(process)
+
+
 def click_at(tools, point):
     tools.click(MAIN_POSITION[0] + point[0], MAIN_POSITION[1] + point[1])
     tools.move_pointer(2, 2)
+
+
+def report_floor(pairs):
+    print(f"\n{'':24}{'floor':>12}{'pet':>12}{'ratio':>8}  target")
+    for label, floor, pet in pairs:
+        (a, a_ns), (b, b_ns) = floor.figures["cpu shown"], pet.figures["cpu shown"]
+        verdict = "met" if b <= 1.3 * a else f"MISSED by {b / a / 1.3 - 1:.0%}"
+        print(f"{label:24}{a:>11.3f}%{b:>11.3f}%{b / a:>8.2f}  <= 1.3 x: {verdict}")
+        print(f"{'  (scheduler, live threads)':24}{a_ns:>11.3f}%{b_ns:>11.3f}%{b_ns / a_ns:>8.2f}")
 
 
 def report(empty, pet):
@@ -154,11 +174,20 @@ def main():
         with open(args.default_movie, "rb") as movie:
             movies = {"Default": movie.read()}
     folder = make_folder(os.path.join(build, "app"), os.path.join(workdir, "pet"), movies=movies)
+    # The same program with "comp" in place of "Default": the idle movie at 24 frames a second.
+    comp_folder = make_folder(os.path.join(build, "app"), os.path.join(workdir, "pet-comp"))
+    shutil.copy(os.path.join(comp_folder, "pic", "comp.swf"),
+                os.path.join(comp_folder, "pic", "Default.swf"))
+    floor_program = os.path.join(build, "benchmarks", "resources", "pukh_floor_pet")
 
     empty = Subject("empty", [os.path.join(build, "benchmarks", "resources", "pukh_empty_pet")],
                     (0, 0, 200), lambda tools: click_at(tools, PROBE))
     pet = Subject("pet", [os.path.join(folder, "pukhlyonysh")], (0, gradient_green(2, MAIN_SIZE[1]), 200),
                   lambda tools: click_at(tools, centre(TRIANGLE)))
+    floor12 = Subject("floor-12", [floor_program, "12"], (0, 0, 200), None)
+    floor24 = Subject("floor-24", [floor_program, "24"], (0, 0, 200), None)
+    comp = Subject("pet-comp", [os.path.join(comp_folder, "pukhlyonysh")],
+                   (0, gradient_green(2, MAIN_SIZE[1]), 200), None)
     desktop = Desktop(os.path.join(workdir, "desktop"))
     tools = Tools(desktop)
     try:
@@ -166,11 +195,15 @@ def main():
             print(f"measuring {subject.name} ({args.starts} starts, 2 x {args.seconds:g} s idle)",
                   flush=True)
             measure(desktop, tools, subject, args.seconds, args.starts)
+        for subject in (floor12, floor24, comp):
+            print(f"measuring {subject.name} ({args.seconds:g} s shown)", flush=True)
+            measure_cpu(desktop, subject, args.seconds)
         print(f"measuring pet minimised without a tray ({args.seconds:g} s)", flush=True)
         measure_minimised(desktop, tools, pet, args.seconds)
     finally:
         desktop.close()
     report(empty, pet)
+    report_floor([("CPU at 12 fps (Default)", floor12, pet), ("CPU at 24 fps (comp)", floor24, comp)])
     print(f"\nlogs in {workdir}")
     return 0
 
