@@ -119,7 +119,8 @@ void FrameWorker::Serve(const Request& request) {
     if (request.next && !looping_) {
         if (frames_->Advance()) {
             looping_ = true;
-            answer_(FrameAnswer{FrameAnswer::Kind::Loop, generation_, {}, frames_->Loop(), 0});
+            answer_(FrameAnswer{FrameAnswer::Kind::Loop, generation_, frames_->Key(),
+                                frames_->Loop(), 0});
             return;
         }
         DrawAndAnswer();

@@ -20,13 +20,13 @@ struct FrameAnswer {
     enum class Kind {
         First,  // a new movie's first frame: picture (null when it could not be drawn)
         Frame,  // the next frame's picture
-        Loop,   // the movie loops through these pictures, the current one first
+        Loop,   // the movie loops through patches over picture, the current one first
         Empty,  // no movie: missing, unreadable or too slow to draw
     };
     Kind kind;
     unsigned generation;  // of the Load this answers
     QImage picture;
-    std::vector<QImage> loop;
+    std::vector<FramePatch> loop;
     int intervalMs = 0;  // with First: time between frames
 };
 

@@ -15,8 +15,10 @@ MovieFrames::MovieFrames(std::shared_ptr<const swf::Movie> movie, QSize pixels, 
 FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
     std::string look = playback_.State();
     const auto known = looks_.find(look);
+    FramePatch patch;
     if (known != looks_.end()) {
-        picture_ = known->second;
+        patch = known->second;
+        picture_ = Compose(key_, patch);
     } else if (look != look_ || !drawn_) {
         QImage picture;
         std::size_t bytes = 0;
@@ -41,15 +43,21 @@ FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
         picture_ = picture;
         drawn_ = true;
         if (keeping_) {
-            usedBytes_ += bytes + look.size();
-            looks_.emplace(look, picture_);
+            if (key_.isNull()) {
+                key_ = picture_;
+                usedBytes_ += bytes;
+            } else {
+                patch = PatchAgainst(key_, picture_);
+            }
+            usedBytes_ += std::size_t(patch.image.sizeInBytes()) + look.size();
+            looks_.emplace(look, patch);
         }
     }
     look_ = std::move(look);
     if (keeping_) {
-        usedBytes_ += phase_.size() + sizeof(QImage);
+        usedBytes_ += phase_.size() + sizeof(FramePatch);
         phases_.emplace(phase_, sequence_.size());
-        sequence_.push_back(picture_);
+        sequence_.push_back(patch);
         if (usedBytes_ > cacheBytes_) {
             StopKeeping();
         }
@@ -75,6 +83,7 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
     pixels_ = pixels;
     ratio_ = ratio;
     drawn_ = false;
+    key_ = QImage();
     looks_.clear();
     phases_.clear();
     sequence_.clear();
@@ -83,12 +92,13 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
     phase_ = playback_.Phase();
 }
 
-std::vector<QImage> MovieFrames::Loop() const {
-    return std::vector<QImage>(sequence_.begin() + std::ptrdiff_t(loopStart_), sequence_.end());
+std::vector<FramePatch> MovieFrames::Loop() const {
+    return std::vector<FramePatch>(sequence_.begin() + std::ptrdiff_t(loopStart_), sequence_.end());
 }
 
 void MovieFrames::StopKeeping() {
     keeping_ = false;
+    key_ = QImage();
     looks_.clear();
     phases_.clear();
     sequence_.clear();

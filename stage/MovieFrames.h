@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "stage/FrameBudget.h"
+#include "stage/FramePatch.h"
 #include "stage/MoviePlayback.h"
 
 namespace stage {
 
 // One movie played into pictures of one size. Each distinct look is drawn once; when the whole
 // movie comes back to a point it has already been at, its loop is closed, and the loop's
-// pictures are all that is needed to play it on. Pictures and the points they belong to are
-// kept within a byte budget; a movie whose loop does not fit is drawn frame by frame.
+// pictures are all that is needed to play it on. They are kept as patches over the first
+// picture drawn, within a byte budget together with the points they belong to; a movie whose
+// loop does not fit is drawn frame by frame.
 class MovieFrames {
 public:
     // Pictures are drawn in device pixels and carry the ratio of device to logical pixels.
@@ -32,8 +34,9 @@ public:
     void Resize(QSize pixels, qreal ratio);
 
     const QImage& Picture() const { return picture_; }
-    // After Advance returned true: the loop's pictures, the current frame's first.
-    std::vector<QImage> Loop() const;
+    // After Advance returned true: the loop's pictures over Key(), the current frame's first.
+    std::vector<FramePatch> Loop() const;
+    const QImage& Key() const { return key_; }
 
 private:
     void StopKeeping();
@@ -48,9 +51,10 @@ private:
     std::string look_;    // what Picture() shows
     bool drawn_ = false;  // Picture() is at the current size
     QImage picture_;
-    std::unordered_map<std::string, QImage> looks_;
+    QImage key_;  // the first picture kept; the others are patches over it
+    std::unordered_map<std::string, FramePatch> looks_;
     std::unordered_map<std::string, std::size_t> phases_;  // index into sequence_
-    std::vector<QImage> sequence_;                         // the pictures of frames so far
+    std::vector<FramePatch> sequence_;                     // the pictures of frames so far
     std::size_t loopStart_ = 0;
 };
 

@@ -30,8 +30,8 @@ struct TShockwaveFlash::Stage {
     bool paused = false;
     QSize pixels;  // the size asked of the worker
     QTimer timer;
-    QImage frame;  // the picture showing, null for an empty stage
-    std::vector<QImage> loop;
+    QImage frame;                         // the picture showing, null for an empty stage
+    std::vector<stage::FramePatch> loop;  // frames over `frame` while the movie loops
     std::size_t loopAt = 0;
     stage::FrameWorker worker;  // last: answers may come as soon as it exists
 };
@@ -76,7 +76,9 @@ void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
         case stage::FrameAnswer::Kind::Loop:
             stage_->loop = answer.loop;
             stage_->loopAt = 0;
-            Show(stage_->loop.front());
+            stage_->frame = answer.picture;
+            setAttribute(Qt::WA_OpaquePaintEvent, !answer.picture.isNull());
+            update();
             break;
         case stage::FrameAnswer::Kind::Empty:
             stage_->loaded = false;
@@ -96,8 +98,13 @@ void TShockwaveFlash::NextFrame() {
         stage_->worker.Next();
         return;
     }
+    const stage::FramePatch& was = stage_->loop[stage_->loopAt];
     stage_->loopAt = (stage_->loopAt + 1) % stage_->loop.size();
-    Show(stage_->loop[stage_->loopAt]);
+    const stage::FramePatch& now = stage_->loop[stage_->loopAt];
+    // Only where the patches lie does the picture change.
+    if (now.image.cacheKey() != was.image.cacheKey()) {
+        update(was.LogicalRect() | now.LogicalRect());
+    }
 }
 
 // A frame covers the whole widget, so what lies behind it is not painted first.
@@ -141,6 +148,10 @@ void TShockwaveFlash::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawImage(0, 0, stage_->frame);
+    if (!stage_->loop.empty()) {
+        const stage::FramePatch& patch = stage_->loop[stage_->loopAt];
+        painter.drawImage(QPointF(patch.at) / patch.image.devicePixelRatio(), patch.image);
+    }
 }
 
 void TShockwaveFlash::resizeEvent(QResizeEvent* event) {

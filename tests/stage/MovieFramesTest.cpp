@@ -65,10 +65,11 @@ TEST(MovieFrames, ALoopIsFoundAndItsPicturesAreTheOnesDrawnAfresh) {
     }
     ++frame;
     EXPECT_EQ(frame, 6);
-    const std::vector<QImage> loop = frames.Loop();
+    const std::vector<FramePatch> loop = frames.Loop();
     ASSERT_EQ(loop.size(), 6u);
     for (std::size_t i = 0; i < loop.size() * 2; ++i) {
-        EXPECT_EQ(loop[i % loop.size()], FreshFrame(movie, frame + int(i))) << "played " << i;
+        EXPECT_EQ(Compose(frames.Key(), loop[i % loop.size()]), FreshFrame(movie, frame + int(i)))
+            << "played " << i;
     }
 }
 
@@ -83,20 +84,35 @@ TEST(MovieFrames, AMovieThatStopsLoopsOnItsLastPicture) {
     ASSERT_FALSE(frames.Advance());
     ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
     ASSERT_TRUE(frames.Advance());
-    const std::vector<QImage> loop = frames.Loop();
+    const std::vector<FramePatch> loop = frames.Loop();
     ASSERT_EQ(loop.size(), 1u);
-    EXPECT_EQ(loop.front(), FreshFrame(movie, 1));
+    EXPECT_EQ(Compose(frames.Key(), loop.front()), FreshFrame(movie, 1));
 }
 
 TEST(MovieFrames, AMovieTooBigToKeepIsDrawnFrameByFrame) {
     const auto movie = Read(SixFrameLoop());
-    MovieFrames frames(movie, kPixels, 1, 100 * 1024);  // fewer bytes than six pictures
+    MovieFrames frames(movie, kPixels, 1, 30 * 1024);  // fewer bytes than one picture
     ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
     for (int frame = 1; frame < 14; ++frame) {
         EXPECT_FALSE(frames.Advance()) << "frame " << frame + 1;
         ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
         EXPECT_EQ(frames.Picture(), FreshFrame(movie, frame)) << "frame " << frame + 1;
     }
+}
+
+// A patch holds the smallest rectangle that differs from the key, and nothing for the key
+// itself.
+TEST(FramePatch, CoversExactlyWhatDiffers) {
+    QImage key(20, 10, QImage::Format_ARGB32_Premultiplied);
+    key.fill(0xFF102030);
+    QImage changed = key;
+    changed.setPixel(3, 2, 0xFFFFFFFF);
+    changed.setPixel(17, 6, 0xFF000000);
+    const FramePatch patch = PatchAgainst(key, changed);
+    EXPECT_EQ(QRect(patch.at, patch.image.size()), QRect(QPoint(3, 2), QPoint(17, 6)));
+    EXPECT_EQ(Compose(key, patch), changed);
+    EXPECT_TRUE(PatchAgainst(key, key).image.isNull());
+    EXPECT_EQ(Compose(key, PatchAgainst(key, key)), key);
 }
 
 // A frame the budget refuses leaves the picture as it was.
