@@ -8,8 +8,9 @@ namespace stage {
 
 namespace {
 
-// Flash caps each blur amount at 255 pixels.
+// Flash caps each blur amount at 255 pixels and its quality at 15 passes.
 constexpr double kMaxAmount = 255;
+constexpr int kMaxPasses = 15;
 
 // One box pass along a line of `count` pixels, `step` bytes apart, for each channel.
 void BlurLine(std::uint8_t* line, int count, int step, int channels, const BlurBox& box,
@@ -54,7 +55,7 @@ BlurBox BoxFor(double amount) {
 
 int BlurReach(double amount, int passes) {
     const BlurBox box = BoxFor(amount);
-    return std::max(box.before, box.after) * std::max(passes, 0);
+    return std::max(box.before, box.after) * std::clamp(passes, 0, kMaxPasses);
 }
 
 void BoxBlur(std::uint8_t* pixels, int width, int height, int channels, int stride, double amountX,
@@ -62,7 +63,7 @@ void BoxBlur(std::uint8_t* pixels, int width, int height, int channels, int stri
     const BlurBox boxX = BoxFor(amountX);
     const BlurBox boxY = BoxFor(amountY);
     std::vector<std::uint8_t> copy;
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int pass = 0; pass < std::min(passes, kMaxPasses); ++pass) {
         if (boxX.before + boxX.after > 0) {
             for (int y = 0; y < height; ++y) {
                 BlurLine(pixels + std::ptrdiff_t(y) * stride, width, channels, channels, boxX,

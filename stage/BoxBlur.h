@@ -16,7 +16,8 @@ struct BlurBox {
 };
 BlurBox BoxFor(double amount);
 
-// How far `passes` boxes of this amount carry a pixel, on the wider side.
+// How far `passes` boxes of this amount carry a pixel, on the wider side. Passes beyond 15,
+// Flash's highest quality, count as 15.
 int BlurReach(double amount, int passes);
 
 // Blurs a buffer of width x height pixels, `channels` bytes each (1: alpha, 4: premultiplied

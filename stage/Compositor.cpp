@@ -216,7 +216,8 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
         DrawContent(layerPass, object, transform, swf::ColorTransform{}, maskNesting);
     }
     CompositeLayer(target, layer.Image(), QPoint(-reach.left(), -reach.top()), reach, object,
-                   colors * swf::ColorTransform::From(object.cxform), pass.pixelScale);
+                   colors * swf::ColorTransform::From(object.cxform), pass.pixelScale,
+                   *pass.budget);
     return true;
 }
 

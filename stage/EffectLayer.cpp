@@ -97,7 +97,8 @@ void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors) {
 }
 
 void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins reach,
-                    const DisplayObject& object, const swf::ColorTransform& colors, double scale) {
+                    const DisplayObject& object, const swf::ColorTransform& colors, double scale,
+                    FrameBudget& budget) {
     const QRect drawn = DrawnBounds(layer);
     if (drawn.isEmpty()) {
         return;
@@ -121,6 +122,9 @@ void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins
         }
         picture = std::move(grown);
         for (const swf::Filter& filter : *object.filters) {
+            if (budget.Ended()) {
+                return;
+            }
             ApplyFilter(picture, filter, scale);
         }
     }

@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPoint>
 
+#include "stage/FrameBudget.h"
 #include "stage/Timeline.h"
 #include "swf/ColorTransform.h"
 
@@ -23,8 +24,10 @@ QMargins LayerReach(const DisplayObject& object, double scale);
 // Turns the drawn layer into the object's picture and composites it onto `target`, the layer's
 // top left at `origin`: the opaque background under the drawn pixels' bounds, the filters in
 // order, the colour transform (filters see the object's own colours, as in Flash), the blend.
+// Between filters it asks the budget whether the frame goes on.
 void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins reach,
-                    const DisplayObject& object, const swf::ColorTransform& colors, double scale);
+                    const DisplayObject& object, const swf::ColorTransform& colors, double scale,
+                    FrameBudget& budget);
 
 // The layer's pixels in straight colours through the transform.
 void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors);

@@ -134,17 +134,18 @@ QRgb Premultiplied(const swf::Rgba& c) {
     return qPremultiply(qRgba(c.r, c.g, c.b, c.a));
 }
 
-// Puts the effect's pixels together with the object's as the filter's flags say. Inner
-// effects lie on the object, outer ones around it; knockout leaves the object out.
-void Composite(QImage& layer, const std::vector<QRgb>& effect, const swf::Filter& filter,
-               bool onTop) {
+// Puts the effect's pixels, effectAt(index of the pixel), together with the object's as the
+// filter's flags say. Inner effects lie on the object, outer ones around it; knockout leaves
+// the object out.
+template <typename EffectAt>
+void Composite(QImage& layer, EffectAt effectAt, const swf::Filter& filter, bool onTop) {
     const int width = layer.width();
     for (int y = 0; y < layer.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const QRgb source = row[x];
             const std::uint32_t sa = qAlpha(source);
-            QRgb e = effect[std::size_t(y) * width + x];
+            QRgb e = effectAt(std::size_t(y) * width + x);
             if (filter.inner) {
                 e = ScalePixel(e, sa);
                 row[x] = filter.knockout || !filter.compositeSource ? e : Over(e, source);
@@ -171,19 +172,16 @@ void ApplyShadow(QImage& layer, const swf::Filter& filter, double scale) {
     alpha = Shifted(alpha, width, height, Offset(filter, scale), filter.inner ? 255 : 0);
     Blur(alpha, width, height, filter, scale);
     Strengthen(alpha, filter.strength);
-    std::vector<QRgb> effect(alpha.size());
     if (filter.type == swf::FilterType::GradientGlow) {
         const std::array<QRgb, 256> ramp = Ramp(filter.gradient);
-        for (std::size_t i = 0; i < alpha.size(); ++i) {
-            effect[i] = ramp[alpha[i]];  // the ramp's own alpha follows the silhouette
-        }
+        // The ramp's own alpha follows the silhouette.
+        Composite(
+            layer, [&](std::size_t i) { return ramp[alpha[i]]; }, filter, false);
     } else {
         const QRgb color = Premultiplied(filter.color);
-        for (std::size_t i = 0; i < alpha.size(); ++i) {
-            effect[i] = ScalePixel(color, alpha[i]);
-        }
+        Composite(
+            layer, [&](std::size_t i) { return ScalePixel(color, alpha[i]); }, filter, false);
     }
-    Composite(layer, effect, filter, false);
 }
 
 // Light falls from the filter's angle: the edges facing it get the highlight, the far edges
@@ -202,18 +200,15 @@ void ApplyBevel(QImage& layer, const swf::Filter& filter, double scale) {
     const QRgb highlight = Premultiplied(filter.highlight);
     const QRgb shadow = Premultiplied(filter.color);
     const auto factor = std::clamp(filter.strength, 0.0, 255.0);
-    std::vector<QRgb> effect(alpha.size());
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
+    auto effectAt = [&](std::size_t i) {
         const double d = (int(away[i]) - int(toward[i])) * factor;
-        const auto amount = std::uint32_t(std::min(255.0, std::abs(d)));
         if (gradient) {
-            const int index = std::clamp(128 + int(std::lround(d / 2)), 0, 255);
-            effect[i] = ramp[index];
-        } else {
-            effect[i] = ScalePixel(d > 0 ? shadow : highlight, amount);
+            return ramp[std::clamp(128 + int(std::lround(d / 2)), 0, 255)];
         }
-    }
-    Composite(layer, effect, filter, filter.onTop && !filter.inner);
+        const auto amount = std::uint32_t(std::min(255.0, std::abs(d)));
+        return ScalePixel(d > 0 ? shadow : highlight, amount);
+    };
+    Composite(layer, effectAt, filter, filter.onTop && !filter.inner);
 }
 
 void ApplyBlur(QImage& layer, const swf::Filter& filter, double scale) {

@@ -53,6 +53,8 @@ TEST(BoxBlur, BoxesAreOddAndCentredAndPassesRepeatThem) {
     EXPECT_EQ(BlurReach(3, 2), 2);
     EXPECT_EQ(BlurReach(10, 1), 5);
     EXPECT_EQ(BlurReach(1000, 1), 127);  // Flash's amounts end at 255
+    EXPECT_EQ(BlurReach(3, 31), 15);     // and its passes at 15
+    EXPECT_EQ(Blurred(dot, 3, 31), Blurred(dot, 3, 15));
 }
 
 TEST(BoxBlur, BlursAcrossAndDownOnEveryChannel) {
