@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <QString>
 #include <array>
 
 namespace stage {
@@ -14,11 +15,13 @@ namespace {
 constexpr std::array kFontFolders = {"/usr/share/fonts/truetype/liberation2/",
                                      "/usr/share/fonts/truetype/liberation/"};
 
-const char* FileName(bool bold, bool italic) {
-    if (bold) {
-        return italic ? "LiberationSans-BoldItalic.ttf" : "LiberationSans-Bold.ttf";
-    }
-    return italic ? "LiberationSans-Italic.ttf" : "LiberationSans-Regular.ttf";
+std::string FileName(DeviceFamily family, bool bold, bool italic) {
+    const char* name = family == DeviceFamily::Serif  ? "LiberationSerif"
+                       : family == DeviceFamily::Mono ? "LiberationMono"
+                                                      : "LiberationSans";
+    const char* style = bold ? (italic ? "-BoldItalic.ttf" : "-Bold.ttf")
+                             : (italic ? "-Italic.ttf" : "-Regular.ttf");
+    return std::string(name) + style;
 }
 
 FT_Face Face(void* face) {
@@ -62,17 +65,36 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
+DeviceFamily DeviceFamilyFor(const std::string& fontName) {
+    const QString name = QString::fromUtf8(fontName).toLower();
+    for (const char* mono : {"_typewriter", "courier", "mono", "consol"}) {
+        if (name.contains(QLatin1String(mono))) {
+            return DeviceFamily::Mono;
+        }
+    }
+    if (name.contains(QLatin1String("sans"))) {
+        return DeviceFamily::Sans;
+    }
+    for (const char* serif : {"_serif", "times", "serif", "georgia", "garamond"}) {
+        if (name.contains(QLatin1String(serif))) {
+            return DeviceFamily::Serif;
+        }
+    }
+    return DeviceFamily::Sans;
+}
+
 struct DeviceFace::Library {
     FT_Library library = nullptr;
 };
 
-DeviceFace::DeviceFace(bool bold, bool italic) : library_(std::make_unique<Library>()) {
+DeviceFace::DeviceFace(DeviceFamily family, bool bold, bool italic)
+    : library_(std::make_unique<Library>()) {
     if (FT_Init_FreeType(&library_->library) != 0) {
         library_->library = nullptr;
         return;
     }
     for (const char* folder : kFontFolders) {
-        const std::string path = std::string(folder) + FileName(bold, italic);
+        const std::string path = folder + FileName(family, bold, italic);
         FT_Face face = nullptr;
         if (FT_New_Face(library_->library, path.c_str(), 0, &face) == 0) {
             face_ = face;

@@ -9,11 +9,18 @@
 
 namespace stage {
 
-// Liberation Sans from the system's fonts, for text that names no embedded font. Loaded
-// through FreeType, which needs no display; a face that cannot be loaded has no glyphs.
+// The Liberation faces stand in for the fonts Flash movies name for device text: Sans for
+// Arial, Helvetica, _sans and any other, Serif for Times and _serif, Mono for Courier and
+// _typewriter. They have those fonts' metrics.
+enum class DeviceFamily : std::uint8_t { Sans, Serif, Mono };
+
+DeviceFamily DeviceFamilyFor(const std::string& fontName);
+
+// A Liberation face from the system's fonts, for text drawn without embedded outlines.
+// Loaded through FreeType, which needs no display; a face that cannot be loaded has no glyphs.
 class DeviceFace : public GlyphFace {
 public:
-    DeviceFace(bool bold, bool italic);
+    DeviceFace(DeviceFamily family, bool bold, bool italic);
     ~DeviceFace() override;
     DeviceFace(const DeviceFace&) = delete;
     DeviceFace& operator=(const DeviceFace&) = delete;

@@ -29,6 +29,7 @@ EmbeddedFace::EmbeddedFace(const swf::Font& font) : font_(font) {
     outlines_.reserve(font.glyphs.size());
     for (const swf::Shape& glyph : font.glyphs) {
         outlines_.push_back(GlyphPath(glyph));
+        hasOutlines_ = hasOutlines_ || !outlines_.back().isEmpty();
     }
 }
 

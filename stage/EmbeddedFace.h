@@ -15,6 +15,8 @@ public:
     explicit EmbeddedFace(const swf::Font& font);
 
     const swf::Font& Font() const { return font_; }
+    // False for a font that only names a device font: it has no glyphs, or empty ones.
+    bool HasOutlines() const { return hasOutlines_; }
 
     double EmSquare() const override { return font_.emSquare; }
     double Ascent() const override;
@@ -27,6 +29,7 @@ private:
     const swf::Font& font_;
     std::map<char32_t, std::uint32_t> glyphs_;  // by character
     std::vector<QPainterPath> outlines_;
+    bool hasOutlines_ = false;
 };
 
 }  // namespace stage

@@ -22,7 +22,7 @@ const EmbeddedFace* TextFaces::ByName(const std::string& name, bool bold, bool i
     const EmbeddedFace* sameName = nullptr;
     for (const auto& [id, face] : embedded_) {
         const swf::Font& font = face->Font();
-        if (font.glyphs.empty() ||
+        if (!face->HasOutlines() ||
             QString::fromUtf8(font.name).compare(wanted, Qt::CaseInsensitive) != 0) {
             continue;
         }
@@ -36,10 +36,12 @@ const EmbeddedFace* TextFaces::ByName(const std::string& name, bool bold, bool i
     return sameName;
 }
 
-const GlyphFace* TextFaces::Device(bool bold, bool italic) const {
-    std::unique_ptr<DeviceFace>& face = device_[(bold ? 2 : 0) + (italic ? 1 : 0)];
+const GlyphFace* TextFaces::Device(const std::string& fontName, bool bold, bool italic) const {
+    const DeviceFamily family = DeviceFamilyFor(fontName);
+    std::unique_ptr<DeviceFace>& face =
+        device_[std::size_t(family) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0)];
     if (!face) {
-        face = std::make_unique<DeviceFace>(bold, italic);
+        face = std::make_unique<DeviceFace>(family, bold, italic);
     }
     return face.get();
 }

@@ -19,12 +19,12 @@ public:
     const EmbeddedFace* ById(std::uint16_t fontId) const;
     // An embedded font of that name, the one of the same style first; nullptr if none.
     const EmbeddedFace* ByName(const std::string& name, bool bold, bool italic) const;
-    // Loaded on first use.
-    const GlyphFace* Device(bool bold, bool italic) const;
+    // The device face that stands in for the named font; loaded on first use.
+    const GlyphFace* Device(const std::string& fontName, bool bold, bool italic) const;
 
 private:
     std::map<std::uint16_t, std::unique_ptr<EmbeddedFace>> embedded_;
-    mutable std::array<std::unique_ptr<DeviceFace>, 4> device_;
+    mutable std::array<std::unique_ptr<DeviceFace>, 12> device_;  // by family and style
 };
 
 }  // namespace stage

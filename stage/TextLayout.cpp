@@ -37,7 +37,12 @@ struct Line {
 const GlyphFace* FaceFor(const swf::EditText& field, const TextStyle& style,
                          const TextFaces& faces) {
     if (!field.useOutlines) {
-        return faces.Device(style.bold, style.italic);
+        const EmbeddedFace* own = faces.ById(field.fontId);
+        const std::string& name =
+            !style.face.empty() ? style.face : (own != nullptr ? own->Font().name : style.face);
+        const bool bold = style.bold || (own != nullptr && own->Font().bold);
+        const bool italic = style.italic || (own != nullptr && own->Font().italic);
+        return faces.Device(name, bold, italic);
     }
     if (!style.face.empty()) {
         if (const GlyphFace* named = faces.ByName(style.face, style.bold, style.italic)) {
@@ -141,13 +146,20 @@ void WrapParagraph(std::vector<Item> items, double firstWidth, double width, boo
 std::vector<PlacedGlyph> LayOutStaticText(const swf::Text& text, const TextFaces& faces) {
     std::vector<PlacedGlyph> glyphs;
     const GlyphFace* face = nullptr;
+    const swf::Font* deviceFont = nullptr;  // a font without outlines: its codes, drawn by name
     double height = 0;
     swf::Rgba color;
     double x = 0;
     double y = 0;
     for (const swf::TextRecord& record : text.records) {
         if (record.hasFont) {
-            face = faces.ById(record.fontId);
+            const EmbeddedFace* embedded = faces.ById(record.fontId);
+            face = embedded;
+            deviceFont = nullptr;
+            if (embedded != nullptr && !embedded->HasOutlines()) {
+                deviceFont = &embedded->Font();
+                face = faces.Device(deviceFont->name, deviceFont->bold, deviceFont->italic);
+            }
             height = record.height;
         }
         if (record.hasColor) {
@@ -160,8 +172,14 @@ std::vector<PlacedGlyph> LayOutStaticText(const swf::Text& text, const TextFaces
             y = record.y;
         }
         for (const swf::GlyphEntry& entry : record.glyphs) {
-            if (face != nullptr) {
-                glyphs.push_back(PlacedGlyph{face, entry.index, x, y, height, color});
+            std::optional<std::uint32_t> glyph = entry.index;
+            if (deviceFont != nullptr) {
+                glyph = entry.index < deviceFont->codes.size()
+                            ? face->GlyphFor(deviceFont->codes[entry.index])
+                            : std::nullopt;
+            }
+            if (face != nullptr && glyph) {
+                glyphs.push_back(PlacedGlyph{face, *glyph, x, y, height, color});
             }
             x += entry.advance;
         }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <functional>
 
+#include "stage/DeviceFace.h"
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 #include "swf/Text.h"
@@ -235,6 +236,62 @@ TEST(EditText, DeviceTextIsDrawnWithLiberationSans) {
     }
     EXPECT_GT(darkInStem, 4 * 33);
     EXPECT_EQ(darkElsewhere, 0);
+}
+
+// Counts dark pixels inside and outside a box.
+std::pair<int, int> DarkPixels(const QImage& image, const QRect& box) {
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                (box.contains(x, y) ? inside : outside) += 1;
+            }
+        }
+    }
+    return {inside, outside};
+}
+
+TEST(StaticText, AFontWithoutOutlinesDrawsItsCharactersWithADeviceFace) {
+    // Authoring tools write "device font" static text this way: empty glyphs with codes.
+    const std::vector<TestGlyph> named = {{'X', 0, 0, 0}, {'I', 0, 0, 0}};
+    const SwfReadResult read = ReadSwf(
+        Movie(kStage, {DefineFont2(2, 1, "Arial", named, false),
+                       DefineText(1, 5, kStage, {{1, 0x000000FF, 200, 1500, 1000, {{1, 600}}}}),
+                       PlaceObject2(1, 5), ShowFrame(), End()}));
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    // A 50-pixel I from x = 10 on a baseline at y = 75: one stem, about 14.7 to 19.4.
+    const auto [inside, outside] = DarkPixels(Draw(read.movie), QRect(13, 38, 9, 38));
+    EXPECT_GT(inside, 4 * 33);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(DeviceText, FontNamesPickTheLiberationFaceWithTheirMetrics) {
+    struct Case {
+        const char* name;
+        DeviceFamily family;
+    };
+    const Case cases[] = {
+        {"Arial", DeviceFamily::Sans},
+        {"_sans", DeviceFamily::Sans},
+        {"", DeviceFamily::Sans},
+        {"Microsoft Sans Serif", DeviceFamily::Sans},
+        {"Times New Roman", DeviceFamily::Serif},
+        {"_serif", DeviceFamily::Serif},
+        {"Courier New", DeviceFamily::Mono},
+        {"_typewriter", DeviceFamily::Mono},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceFamilyFor(c.name), c.family) << c.name;
+    }
+    const DeviceFace mono(DeviceFamily::Mono, false, false);
+    const DeviceFace sans(DeviceFamily::Sans, false, false);
+    ASSERT_TRUE(mono.Loaded() && sans.Loaded());
+    auto advance = [](const DeviceFace& face, char32_t c) {
+        return face.Advance(*face.GlyphFor(c));
+    };
+    EXPECT_EQ(advance(mono, 'i'), advance(mono, 'W'));
+    EXPECT_LT(advance(sans, 'i'), advance(sans, 'W'));
 }
 
 }  // namespace
