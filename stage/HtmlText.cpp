@@ -136,6 +136,15 @@ std::optional<swf::TextAlign> ParseAlign(const std::u32string& text) {
     return std::nullopt;
 }
 
+std::optional<double> ParsePixels(const std::u32string& text) {
+    bool ok = false;
+    const double value = QString::fromUcs4(text.data(), qsizetype(text.size())).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return std::clamp(value, -720.0, 720.0) * 20;
+}
+
 // Sizes are in pixels; "+n" and "-n" are relative to the size in force.
 double ParseSize(const std::u32string& text, double current) {
     bool ok = false;
@@ -152,7 +161,8 @@ class Builder {
 public:
     Builder(const TextStyle& base, swf::TextAlign align) : align_(align) {
         styles_.push_back({U"", base});
-        paragraphs_.push_back(TextParagraph{align, {}});
+        formats_.push_back({});
+        paragraphs_.push_back(TextParagraph{align, {}, {}});
     }
 
     void Text(char32_t c) {
@@ -164,18 +174,32 @@ public:
         runs.back().text.push_back(c);
     }
 
-    void Break() { paragraphs_.push_back(TextParagraph{paragraphs_.back().align, {}}); }
+    void Break() {
+        paragraphs_.push_back(TextParagraph{paragraphs_.back().align, formats_.back(), {}});
+    }
 
     void Tag(const HtmlTag& tag) {
         if (tag.name == U"br") {
             Break();
         } else if (tag.name == U"p") {
             if (!paragraphs_.back().runs.empty() || tag.closing) {
-                paragraphs_.push_back(TextParagraph{align_, {}});
+                paragraphs_.push_back(TextParagraph{align_, formats_.back(), {}});
             }
             const auto align = tag.attributes.find(U"align");
             if (!tag.closing && align != tag.attributes.end()) {
                 paragraphs_.back().align = ParseAlign(align->second).value_or(align_);
+            }
+        } else if (tag.name == U"textformat") {
+            if (tag.closing) {
+                if (formats_.size() > 1) {
+                    formats_.pop_back();
+                }
+            } else if (formats_.size() < kMaxStyleNesting) {
+                formats_.push_back(Format(tag, formats_.back()));
+            }
+            // A paragraph not begun yet takes the format now in force.
+            if (paragraphs_.back().runs.empty()) {
+                paragraphs_.back().format = formats_.back();
             }
         } else if (tag.name == U"font" || tag.name == U"b" || tag.name == U"i") {
             if (tag.closing) {
@@ -213,6 +237,8 @@ private:
                     style.size = ParseSize(value, style.size);
                 } else if (name == U"color") {
                     style.color = ParseColor(value).value_or(style.color);
+                } else if (name == U"letterspacing") {
+                    style.letterSpacing = ParsePixels(value).value_or(style.letterSpacing);
                 }
             }
         }
@@ -221,6 +247,28 @@ private:
             return;
         }
         styles_.push_back({tag.name, style});
+    }
+
+    static ParagraphFormat Format(const HtmlTag& tag, ParagraphFormat format) {
+        std::optional<double> blockIndent;
+        for (const auto& [name, value] : tag.attributes) {
+            const std::optional<double> twips = ParsePixels(value);
+            if (name == U"leading") {
+                format.leading = twips;
+            } else if (name == U"indent") {
+                format.indent = twips;
+            } else if (name == U"leftmargin") {
+                format.leftMargin = twips;
+            } else if (name == U"rightmargin") {
+                format.rightMargin = twips;
+            } else if (name == U"blockindent") {
+                blockIndent = twips;
+            }
+        }
+        if (blockIndent) {
+            format.leftMargin = format.leftMargin.value_or(0) + *blockIndent;
+        }
+        return format;
     }
 
     void Close(const std::u32string& name) {
@@ -234,6 +282,7 @@ private:
 
     swf::TextAlign align_;
     std::vector<Entry> styles_;
+    std::vector<ParagraphFormat> formats_;
     std::vector<TextParagraph> paragraphs_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,17 @@ struct TextStyle {
     swf::Rgba color{0, 0, 0, 255};
     bool bold = false;
     bool italic = false;
+    double letterSpacing = 0;  // twips added after each character
     bool operator==(const TextStyle&) const = default;
+};
+
+// What a <textformat> sets for its paragraphs, in twips; unset values are the field's own.
+struct ParagraphFormat {
+    std::optional<double> leading;
+    std::optional<double> indent;
+    std::optional<double> leftMargin;
+    std::optional<double> rightMargin;
+    bool operator==(const ParagraphFormat&) const = default;
 };
 
 struct StyledRun {
@@ -27,6 +38,7 @@ struct StyledRun {
 
 struct TextParagraph {
     swf::TextAlign align = swf::TextAlign::Left;
+    ParagraphFormat format;
     std::vector<StyledRun> runs;
     bool operator==(const TextParagraph&) const = default;
 };
@@ -38,8 +50,9 @@ std::u32string DecodeText(const std::string& bytes, bool utf8);
 std::vector<TextParagraph> PlainParagraphs(const std::u32string& text, const TextStyle& base,
                                            swf::TextAlign align);
 
-// The HTML subset text fields use: <p align>, <font face size color>, <b>, <i>, <br> and the
-// usual entities. Other tags are dropped with their markup; their text stays.
+// The HTML subset text fields use: <p align>, <font face size color letterspacing>, <b>, <i>,
+// <br>, <textformat leading indent leftmargin rightmargin blockindent> and the usual
+// entities. Other tags are dropped with their markup; their text stays.
 std::vector<TextParagraph> HtmlParagraphs(const std::u32string& html, const TextStyle& base,
                                           swf::TextAlign align);
 

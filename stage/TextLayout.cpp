@@ -27,7 +27,16 @@ struct Item {
     swf::Rgba color;
 };
 
+// Where a paragraph's lines go across, and how far apart: twips.
+struct LineFrame {
+    double left = 0;
+    double width = 0;
+    double indent = 0;  // of the paragraph's first line
+    double leading = 0;
+};
+
 struct Line {
+    LineFrame frame;
     std::vector<Item> items;
     bool firstOfParagraph = false;
     bool lastOfParagraph = false;
@@ -75,7 +84,7 @@ Item Measure(const GlyphFace* face, char32_t c, const TextStyle& style, bool pas
     if (glyph) {
         item.glyph = *glyph;
         item.hasGlyph = true;
-        item.advance = face->Advance(*glyph) * scale;
+        item.advance = face->Advance(*glyph) * scale + style.letterSpacing;
     }
     return item;
 }
@@ -90,9 +99,12 @@ double Width(const std::vector<Item>& items) {
 
 // Splits a paragraph's items into lines no wider than `width` (when wrapping), breaking at
 // spaces, or inside a word that alone is too wide.
-void WrapParagraph(std::vector<Item> items, double firstWidth, double width, bool wrap,
-                   swf::TextAlign align, std::vector<Line>& lines) {
+void WrapParagraph(std::vector<Item> items, const LineFrame& frame, bool wrap, swf::TextAlign align,
+                   std::vector<Line>& lines) {
+    const double firstWidth = frame.width - frame.indent;
+    const double width = frame.width;
     Line line;
+    line.frame = frame;
     line.firstOfParagraph = true;
     line.align = align;
     std::size_t i = 0;
@@ -116,6 +128,7 @@ void WrapParagraph(std::vector<Item> items, double firstWidth, double width, boo
         if (wrap && !line.items.empty() && Width(line.items) + inkWidth > limit) {
             lines.push_back(std::move(line));
             line = Line{};
+            line.frame = frame;
             line.align = align;
             continue;
         }
@@ -130,6 +143,7 @@ void WrapParagraph(std::vector<Item> items, double firstWidth, double width, boo
             line.items.assign(word.begin(), word.begin() + std::ptrdiff_t(fit));
             lines.push_back(std::move(line));
             line = Line{};
+            line.frame = frame;
             line.align = align;
             i += fit;
             continue;
@@ -200,9 +214,15 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
                                         const std::vector<TextParagraph>& paragraphs,
                                         const TextFaces& faces) {
     const swf::Rect& bounds = field.bounds;
-    const double left = bounds.xMin + kGutter + field.leftMargin;
-    const double right = bounds.xMax - kGutter - double(field.rightMargin);
-    const double width = std::max(0.0, right - left);
+    auto frameOf = [&](const ParagraphFormat& format) {
+        LineFrame frame;
+        frame.left = bounds.xMin + kGutter + format.leftMargin.value_or(field.leftMargin);
+        const double right = bounds.xMax - kGutter - format.rightMargin.value_or(field.rightMargin);
+        frame.width = std::max(0.0, right - frame.left);
+        frame.indent = format.indent.value_or(field.indent);
+        frame.leading = format.leading.value_or(field.leading);
+        return frame;
+    };
     std::vector<Line> lines;
     std::vector<Item> joined;  // a field of one line shows all paragraphs on it
     std::size_t characters = 0;
@@ -219,15 +239,16 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             joined.insert(joined.end(), items.begin(), items.end());
             continue;
         }
-        WrapParagraph(std::move(items), width - field.indent, width, field.wordWrap,
-                      paragraph.align, lines);
+        WrapParagraph(std::move(items), frameOf(paragraph.format), field.wordWrap, paragraph.align,
+                      lines);
         if (lines.size() >= kMaxLines) {
             break;
         }
     }
     if (!field.multiline) {
-        const swf::TextAlign align = paragraphs.empty() ? field.align : paragraphs.front().align;
-        WrapParagraph(std::move(joined), width - field.indent, width, field.wordWrap, align, lines);
+        const TextParagraph first =
+            paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
+        WrapParagraph(std::move(joined), frameOf(first.format), field.wordWrap, first.align, lines);
     }
     std::vector<PlacedGlyph> glyphs;
     double top = bounds.yMin + kGutter;
@@ -243,7 +264,8 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
         }
         if (line.items.empty()) {
             // An empty line is as high as the field's own font makes it.
-            const TextStyle base{{}, double(field.fontHeight), field.color, false, false};
+            TextStyle base;
+            base.size = field.fontHeight;
             const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
             ascent = probe.ascent;
             descent = probe.descent;
@@ -253,9 +275,9 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             --shown;
         }
         const std::vector<Item> ink(line.items.begin(), line.items.begin() + std::ptrdiff_t(shown));
-        const double indent = line.firstOfParagraph ? field.indent : 0;
-        const double room = width - indent - Width(ink);
-        double x = left + indent;
+        const double indent = line.firstOfParagraph ? line.frame.indent : 0;
+        const double room = line.frame.width - indent - Width(ink);
+        double x = line.frame.left + indent;
         double spaceExtra = 0;
         switch (line.align) {
             case swf::TextAlign::Right:
@@ -284,7 +306,7 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             }
             x += item.advance + (item.space ? spaceExtra : 0);
         }
-        top = baseline + descent + field.leading;
+        top = baseline + descent + line.frame.leading;
     }
     return glyphs;
 }

@@ -186,6 +186,10 @@ TEST(EditText, FieldsLayOutTheirInitialText) {
                   f.leading = 100;
               }),
          {{12, 30, kGreen}, {12, 25, kWhite}}},
+        {"html textformat leading",
+         with(Field("<textformat leading=\"5\">A<br>A</textformat>"),
+              [](TestEditText& f) { f.html = f.multiline = true; }),
+         {{12, 30, kGreen}, {12, 25, kWhite}}},
         {"border",
          with(Field(""),
               [](TestEditText& f) {
