@@ -20,6 +20,8 @@ SwfWriter MakeNightMovie();
 SwfWriter MakeEndMovie();
 SwfWriter MakeGoMovie();
 
+// The build reads the names from this table, one row a line, to write pic/ and to tell the
+// acceptance harness which movies there are.
 struct MovieRecipe {
     std::string_view name;  // file name in pic/ without ".swf"
     SwfWriter (*make)();

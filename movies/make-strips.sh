@@ -9,8 +9,8 @@ out=$(cd "$(dirname "$0")/.." && pwd)/docs/movies
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-for name in Default Eat ucol tabl comp game friend tu night End Go; do
-    movie="$app/pic/$name.swf"
+for movie in "$app"/pic/*.swf; do
+    name=$(basename "$movie" .swf)
     frames=$("$app/swfrender" "$movie" --info | awk '/^frames:/ { print $2 }')
     pictures=""
     for i in 0 1 2 3 4 5; do

@@ -25,10 +25,10 @@ constexpr std::array<SavedValue, 10> kSavedValues{{
     {"param", "friend", &PetState::Company, 90},
     {"param", "night", &PetState::Rest, 100},
     {"param", "gig", &PetState::Hygiene, 100},
-    {"param", "tual", &PetState::Relief, 15},
+    {"param", "tual", &PetState::Relief, 15},  // not the newborn's 20 (NewPet): on purpose
     {"voz", "g", &PetState::Age, 0},
     {"voz", "g2", &PetState::AgeTicks, 0},
-    {"z", "z", &PetState::Life, 150},
+    {"z", "z", &PetState::Life, 150},  // not the newborn's 500 (NewPet): on purpose
 }};
 
 [[noreturn]] void FailSave(const std::string& iniPath) {

@@ -7,12 +7,12 @@ void NewPet(PetState& state, PetView& view) {
     state.Company = 90;
     state.Rest = 100;
     state.Hygiene = 100;
-    state.Relief = 20;
+    state.Relief = 20;  // a save without it loads 15 (SaveFile.cpp): on purpose
     state.AnimTicks = 0;
     state.SleepTicks = 0;
     state.Age = 0;
     state.AgeTicks = 0;
-    state.Life = 500;
+    state.Life = 500;  // a save without it loads 150 (SaveFile.cpp): on purpose
 
     view.PlayMovie("Default");
     view.VklBut();

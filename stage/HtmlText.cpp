@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "swf/Units.h"
+
 namespace stage {
 
 namespace {
@@ -153,8 +155,9 @@ double ParseSize(const std::u32string& text, double current) {
         return current;
     }
     const bool relative = !text.empty() && (text[0] == '+' || text[0] == '-');
-    const double twips = relative ? current + value * 20 : value * 20;
-    return std::clamp(twips, 20.0, 2000.0 * 20);
+    constexpr double kPixel = swf::kTwipsPerPixel;
+    const double twips = relative ? current + value * kPixel : value * kPixel;
+    return std::clamp(twips, kPixel, 2000 * kPixel);
 }
 
 class Builder {

@@ -2,9 +2,11 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 #include <algorithm>
@@ -17,9 +19,6 @@
 #include "tests/stage/SwfTextBytes.h"
 
 namespace {
-
-const char* const kMovies[] = {"Default", "Eat", "ucol",  "tabl", "comp", "game",
-                               "friend",  "tu",  "night", "End",  "Go"};
 
 std::vector<std::uint8_t> Load(const QString& path) {
     QFile file(path);
@@ -138,8 +137,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(MOVIE_DIR);
-    for (const char* name : kMovies) {
-        const QString path = folder + "/" + name + ".swf";
+    // Every movie in the folder: the build's pic/ holds the pet's own.
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"*.swf"}, QDir::Files, QDir::Name)) {
+        const std::string name = file.completeBaseName().toStdString();
+        const QString path = file.filePath();
         const std::vector<std::uint8_t> bytes = Load(path);
         if (bytes.empty()) {
             continue;
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), LoadMovie, bytes);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
                                      QSize(100, 100), stage::RenderQuality::High, false);
-        if (std::string(name) == "Default") {
+        if (name == "Default") {
             const stage::SwfReadResult read = stage::ReadSwf(bytes);
             const int loop = read.Ok() && read.movie->frameRate > 0
                                  ? int(1000.0 * double(read.movie->timeline.frames.size()) /

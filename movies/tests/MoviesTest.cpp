@@ -4,6 +4,7 @@
 
 #include "movies/Movies.h"
 #include "movies/tests/WrittenTags.h"
+#include "sim/Actions.h"
 #include "stage/SwfReader.h"
 
 namespace movies {
@@ -67,8 +68,14 @@ TEST(MoviesTest, EachMovieIsAShortLoopOnAHundredPixelStage) {
         CheckTimeline(WrittenFileTags(movie.Write(SwfWriter::Compression::None)), file.frameCount,
                       defined, name);
     }
-    EXPECT_EQ(names, (std::set<std::string_view>{"Default", "Eat", "ucol", "tabl", "comp", "game",
-                                                 "friend", "tu", "night", "End", "Go"}));
+    EXPECT_EQ(names.size(), kMovies.size()) << "a name made twice";
+    // The movies made are those the pet plays: each action's, and those of the idle pet and of
+    // a life's two ends.
+    std::set<std::string_view> played = {"Default", "End", "Go"};
+    for (const Action& action : kActions) {
+        played.insert(action.movie);
+    }
+    EXPECT_EQ(names, played);
 }
 
 }  // namespace

@@ -16,6 +16,13 @@ def _geometry_file():
     return os.environ.get("PUKH_WINDOW_GEOMETRY", default)
 
 
+def _movie_names_file():
+    """Written by the build from the movies' own table; ctest says where."""
+    default = os.path.join(os.path.dirname(__file__), "..", "..", "build", "default",
+                           "movie-names.json")
+    return os.environ.get("PUKH_MOVIE_NAMES", default)
+
+
 with open(_geometry_file(), encoding="utf-8") as _source:
     _GEOMETRY = json.load(_source)
 _MAIN, _MENU, _ABOUT = _GEOMETRY["main"], _GEOMETRY["menu"], _GEOMETRY["about"]
@@ -44,7 +51,8 @@ MENU_SLOTS = [tuple(slot) for slot in _MENU["slots"]]
 MENU_GROUPS = {group["button"]: tuple(group["actions"]) for group in _MENU["groups"]}
 ABOUT_BUTTON = tuple(_ABOUT["button"])
 
-MOVIES = ("Default", "Eat", "ucol", "tabl", "comp", "game", "friend", "tu", "night", "End", "Go")
+with open(_movie_names_file(), encoding="utf-8") as _source:
+    MOVIES = tuple(json.load(_source))
 
 
 def centre(box):

@@ -6,6 +6,7 @@
 
 #include "movies/Path.h"
 #include "movies/Shape.h"
+#include "swf/Units.h"
 
 namespace stage {
 namespace {
@@ -82,7 +83,7 @@ Bytes RewindingMovie() {
 }
 
 Bytes NestedMasksMovie() {
-    constexpr std::int32_t side = 16384 * 20;
+    constexpr std::int32_t side = 16384 * swf::kTwipsPerPixel;
     constexpr swf::Rect huge{0, side, 0, side};
     std::vector<Bytes> tags = {RectanglePolygon(1, huge, 0xFFFFFFFF),
                                RectanglePolygon(2, huge, 0x3060C0FF)};
