@@ -17,6 +17,7 @@
 #include "ui/WindowFont.h"
 #include "ui/art/Pictures.h"
 #include "ui/controls/Background.h"
+#include "ui/controls/FittedFont.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ void SetTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
+}
+
+// A bold label's text in the window font, smaller where the font at hand is
+// too wide for the label.
+void SetFittedText(QLabel* label, const QString& text, int width) {
+    label->setFont(FittedFont(WindowFont(true), text, width));
+    label->setText(text);
 }
 
 // Presses on these controls stay with them and never move the window.
@@ -136,8 +144,8 @@ void TForm1::CreateControl(const MainWindowLayout::Control& control) {
         }
         case Kind::Title:
         case Kind::Label: {
-            auto* label = new QLabel(text, this);
-            label->setFont(WindowFont(true));
+            auto* label = new QLabel(this);
+            SetFittedText(label, text, control.box.width());
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             SetTextColor(label, QColor::fromRgba(control.color));
             if (control.kind == Kind::Label) {
@@ -239,7 +247,7 @@ void TForm1::ShowStats(const PetState& state) {
 }
 
 void TForm1::ShowAge(int age) {
-    Label3->setText(QString::number(age));
+    SetFittedText(Label3, QString::number(age), Label3->width());
 }
 
 void TForm1::OtklBut() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/WindowFont.h"
+#include "ui/controls/FittedFont.h"
 #include "ui/controls/TdxfColorButton.h"
 
 namespace {
@@ -64,9 +65,12 @@ TForm3::TForm3(QWidget* parent) : TDialogWindow(QStringLiteral("Автор"), kC
     move(kPosition);
 
     for (const Line& line : kLines) {
-        auto* label = new QLabel(QString::fromUtf8(line.text), this);
+        const QString text = QString::fromUtf8(line.text);
+        auto* label = new QLabel(text, this);
         label->setObjectName(QString::fromLatin1(line.name));
-        label->setFont(WindowFont(true));
+        // A line as wide as its text still ends inside the window.
+        const int room = line.width > 0 ? line.width : kClientSize.width() - 1 - line.place.x();
+        label->setFont(FittedFont(WindowFont(true), text, room));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, line.color);

@@ -1,13 +1,27 @@
 #include "ui/controls/TdxfColorButton.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
 
+#include "ui/controls/FittedFont.h"
+
 namespace {
 
 constexpr int kShadingSteps = 32;
+// Clear space between the caption's ink and the oval, left and right.
+constexpr double kCaptionMargin = 2;
+
+// Whether the caption, centred, keeps the margin from the oval: the corners
+// of its ink, widened by the margin, lie inside the ellipse.
+bool CaptionFits(const QFontMetrics& metrics, const QString& caption, const QSize& size) {
+    const QRect ink = metrics.tightBoundingRect(caption);
+    const double x = (ink.width() / 2.0 + kCaptionMargin) / (size.width() / 2.0);
+    const double y = (ink.height() / 2.0) / (size.height() / 2.0);
+    return x * x + y * y <= 1.0;
+}
 
 QColor Mix(const QColor& from, const QColor& to, double amount) {
     return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
@@ -37,11 +51,29 @@ void PaintShading(QPainter& painter, const QRectF& rect, QPointF focus, const QC
 
 }  // namespace
 
-TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent) {}
+TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent), captionFont_(font()) {}
 
 void TdxfColorButton::SetCaption(const QString& caption) {
     caption_ = caption;
+    FitCaption();
     update();
+}
+
+void TdxfColorButton::FitCaption() {
+    if (caption_.isEmpty() || width() <= 0 || height() <= 0) {
+        captionFont_ = font();
+        return;
+    }
+    captionFont_ = FittedFont(font(), [this](const QFontMetrics& metrics) {
+        return CaptionFits(metrics, caption_, size());
+    });
+}
+
+void TdxfColorButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        FitCaption();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TdxfColorButton::SetColor(const QColor& color) {
@@ -83,7 +115,7 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
         PaintShading(painter, dent, lowerRight, base.darker(130), Mix(base, Qt::white, 0.45), 1.0);
     }
 
-    painter.setFont(font());
+    painter.setFont(captionFont_);
     const int flags = Qt::AlignCenter | Qt::TextDontClip;
     if (!buttonEnabled_) {
         painter.setPen(palette().color(QPalette::Light));
@@ -98,6 +130,7 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
 
 void TdxfColorButton::resizeEvent(QResizeEvent*) {
     setMask(QRegion(-1, -1, width() + 2, height() + 2, QRegion::Ellipse));
+    FitCaption();
 }
 
 void TdxfColorButton::mousePressEvent(QMouseEvent* event) {

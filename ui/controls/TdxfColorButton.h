@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +9,8 @@
 // beyond each edge, so presses on the corners reach the window below. Being
 // disabled (SetButtonEnabled(false)) keeps the widget enabled: the button
 // ignores presses but still takes them, draws an etched caption, never clicks.
+// The caption is drawn in the widget's font, made smaller where it would
+// otherwise come closer to the oval than a small margin.
 class TdxfColorButton : public QWidget {
     Q_OBJECT
 public:
@@ -15,6 +18,8 @@ public:
 
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
+    // The font the caption is drawn in.
+    QFont CaptionFont() const { return captionFont_; }
     void SetColor(const QColor& color);
     void SetTextColor(const QColor& color);
 
@@ -27,6 +32,7 @@ signals:
     void Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,7 +40,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void FitCaption();
+
     QString caption_;
+    QFont captionFont_;
     QColor color_ = Qt::blue;
     QColor textColor_ = Qt::black;
     bool buttonEnabled_ = true;
