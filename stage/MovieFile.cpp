@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace stage {
 
@@ -39,17 +40,17 @@ MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit) {
     // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0) {
-        return Failure("cannot open " + path);
+        return Failure(std::string("cannot open: ") + std::strerror(errno));
     }
     struct stat info {};
     if (fstat(file.Get(), &info) != 0) {
-        return Failure("cannot read " + path);
+        return Failure(std::string("cannot read: ") + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Failure(path + " is not a regular file");
+        return Failure("not a regular file");
     }
     if (std::uint64_t(info.st_size) > limit) {
-        return Failure(path + " exceeds " + std::to_string(limit >> 20) + " MiB");
+        return Failure("larger than " + std::to_string(limit >> 20) + " MiB");
     }
     // The size from fstat only sizes the buffer: the file may change while it is read.
     const std::size_t most = limit + 1;
@@ -72,12 +73,12 @@ MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit) {
             if (errno == EINTR) {
                 continue;
             }
-            return Failure("cannot read " + path);
+            return Failure(std::string("cannot read: ") + std::strerror(errno));
         }
         used += std::size_t(got);
     }
     if (used > limit) {
-        return Failure(path + " exceeds " + std::to_string(limit >> 20) + " MiB");
+        return Failure("larger than " + std::to_string(limit >> 20) + " MiB");
     }
     result.bytes.resize(used);
     result.bytes.shrink_to_fit();

@@ -13,7 +13,7 @@ namespace stage {
 // is refused too.
 struct MovieFileBytes {
     std::vector<std::uint8_t> bytes;
-    std::string error;  // empty when the bytes are the whole file
+    std::string error;  // what went wrong (without the path); empty when all is read
 
     bool Ok() const { return error.empty(); }
 };

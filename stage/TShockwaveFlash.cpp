@@ -27,8 +27,7 @@ struct TShockwaveFlash::Stage {
 
     unsigned generation = 0;
     bool loaded = false;  // the worker has a movie that may move
-    bool paused = false;
-    QSize pixels;  // the size asked of the worker
+    QSize pixels;         // the size asked of the worker
     QTimer timer;
     QImage frame;                         // the picture showing, null for an empty stage
     std::vector<stage::FramePatch> loop;  // frames over `frame` while the movie loops
@@ -52,11 +51,6 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->pixels = Pixels();
     stage_->worker.Load(QFile::encodeName(path).toStdString(), stage_->pixels, devicePixelRatioF(),
                         stage_->generation);
-}
-
-void TShockwaveFlash::SetPaused(bool paused) {
-    stage_->paused = paused;
-    UpdateTimer();
 }
 
 void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
@@ -119,7 +113,7 @@ void TShockwaveFlash::Show(const QImage& picture) {
 
 void TShockwaveFlash::UpdateTimer() {
     const bool moves = stage_->loaded && (stage_->loop.empty() || stage_->loop.size() > 1);
-    const bool run = moves && isVisible() && !stage_->paused;
+    const bool run = moves && isVisible();
     if (run && !stage_->timer.isActive()) {
         stage_->timer.start();
     } else if (!run) {

@@ -19,8 +19,6 @@ public:
 
     // Sets the movie by its full path; it starts at frame 1 at once.
     void SetMovie(const QString& path);
-    // A paused stage holds its frame and draws nothing, as while it is hidden.
-    void SetPaused(bool paused);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

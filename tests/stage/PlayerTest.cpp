@@ -11,6 +11,7 @@
 
 #include "stage/TShockwaveFlash.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/HostileMovies.h"
 #include "tests/stage/SwfScriptBytes.h"
 
 namespace stage {
@@ -115,6 +116,17 @@ TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
         stage_.SetMovie(path);
         EXPECT_TRUE(Eventually([&] { return Centre() == Empty(); }));
     }
+}
+
+// A frame that takes the drawing thread more than its time leaves the stage empty; the widget
+// goes on answering meanwhile, as the waits here show.
+TEST_F(Player, AMovieTooCostlyToDrawLeavesTheStageEmpty) {
+    stage_.resize(100, 100);
+    stage_.show();
+    stage_.SetMovie(Write("good.swf", TwoColourMovie()));
+    EXPECT_TRUE(Eventually([&] { return Centre() == 0xFF0000u || Centre() == 0x0000FFu; }));
+    stage_.SetMovie(Write("placements.swf", ManyPlacementsMovie()));
+    EXPECT_TRUE(Eventually([&] { return Centre() == Empty(); }, 20000));
 }
 
 // A blue stage with a red top-left quarter fills the widget's box at any
