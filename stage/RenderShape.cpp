@@ -7,8 +7,6 @@ namespace stage {
 
 namespace {
 
-constexpr double kTieShift = 1.0 / 64;  // pixels
-
 QPainterPath ToPath(const std::vector<ShapeContour>& contours, bool closeAll, Qt::FillRule rule) {
     QPainterPath path;
     path.setFillRule(rule);
