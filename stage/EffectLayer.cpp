@@ -74,7 +74,8 @@ QMargins LayerReach(const DisplayObject& object, double scale) {
             reach += FilterReach(filter, scale);
         }
     }
-    return reach;
+    const auto cap = [](int side) { return std::min(side, kMaxLayerReach); };
+    return QMargins(cap(reach.left()), cap(reach.top()), cap(reach.right()), cap(reach.bottom()));
 }
 
 void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors) {

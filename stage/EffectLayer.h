@@ -18,7 +18,10 @@ bool NeedsLayer(const DisplayObject& object);
 // Whether one of the object's filters blurs it (all but the colour matrix and convolution).
 bool AnyBlurs(const DisplayObject& object);
 
-// Room the object's filters need around it, in device pixels (`scale` per stage pixel).
+// Room the object's filters need around it, in device pixels (`scale` per stage pixel), at
+// most kMaxLayerReach on a side: what lies further beyond the target than that is left out
+// of the blurs, which keeps a layer of hostile blurs to a few megabytes.
+inline constexpr int kMaxLayerReach = 256;
 QMargins LayerReach(const DisplayObject& object, double scale);
 
 // Turns the drawn layer into the object's picture and composites it onto `target`, the layer's

@@ -6,6 +6,7 @@
 
 #include "stage/BlendModes.h"
 #include "stage/BoxBlur.h"
+#include "stage/EffectLayer.h"
 #include "stage/Filters.h"
 
 namespace stage {
@@ -276,6 +277,20 @@ TEST(Filters, ReachCoversTheBlurAndTheOffsetAtTheStageScale) {
     swf::Filter matrix;
     matrix.type = swf::FilterType::ColorMatrix;
     EXPECT_EQ(FilterReach(matrix, 1), QMargins());
+}
+
+TEST(Filters, AnObjectsFiltersAddUpToAReachOfAtMostALayerCap) {
+    swf::Filter blur;
+    blur.blurX = 10;
+    blur.blurY = 2;
+    std::vector<swf::Filter> filters = {blur, blur};
+    DisplayObject object;
+    object.filters = &filters;
+    EXPECT_EQ(LayerReach(object, 1), QMargins(10, 2, 10, 2));
+    blur.blurX = 255;
+    blur.passes = 15;
+    filters = {blur, blur};
+    EXPECT_EQ(LayerReach(object, 1), QMargins(kMaxLayerReach, 30, kMaxLayerReach, 30));
 }
 
 }  // namespace
