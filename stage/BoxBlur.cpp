@@ -44,6 +44,47 @@ void BlurLine(std::uint8_t* line, int count, int step, int channels, const BlurB
     }
 }
 
+// One box pass down every column at once, row by row, so that memory is read in order; the
+// same sums as BlurLine.
+void BlurColumns(std::uint8_t* pixels, int width, int height, int channels, int stride,
+                 const BlurBox& box, std::vector<std::uint8_t>& copy,
+                 std::vector<std::uint32_t>& sums) {
+    const int boxWidth = box.before + box.after + 1;
+    const std::uint32_t reciprocal = (1u << 24) / std::uint32_t(boxWidth);
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    copy.resize(rowBytes * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + std::ptrdiff_t(y) * stride, rowBytes, copy.data() + y * rowBytes);
+    }
+    sums.assign(rowBytes, 0);
+    for (int y = 0; y < box.after && y < height; ++y) {
+        const std::uint8_t* row = copy.data() + y * rowBytes;
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            sums[i] += row[i];
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        const int enter = y + box.after;
+        const int leave = y - box.before - 1;
+        if (enter < height) {
+            const std::uint8_t* row = copy.data() + std::size_t(enter) * rowBytes;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                sums[i] += row[i];
+            }
+        }
+        if (leave >= 0) {
+            const std::uint8_t* row = copy.data() + std::size_t(leave) * rowBytes;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                sums[i] -= row[i];
+            }
+        }
+        std::uint8_t* out = pixels + std::ptrdiff_t(y) * stride;
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            out[i] = std::uint8_t((std::uint64_t(sums[i]) * reciprocal + (1u << 23)) >> 24);
+        }
+    }
+}
+
 }  // namespace
 
 BlurBox BoxFor(double amount) {
@@ -63,6 +104,7 @@ void BoxBlur(std::uint8_t* pixels, int width, int height, int channels, int stri
     const BlurBox boxX = BoxFor(amountX);
     const BlurBox boxY = BoxFor(amountY);
     std::vector<std::uint8_t> copy;
+    std::vector<std::uint32_t> sums;
     for (int pass = 0; pass < std::min(passes, kMaxPasses); ++pass) {
         if (boxX.before + boxX.after > 0) {
             for (int y = 0; y < height; ++y) {
@@ -71,10 +113,7 @@ void BoxBlur(std::uint8_t* pixels, int width, int height, int channels, int stri
             }
         }
         if (boxY.before + boxY.after > 0) {
-            for (int x = 0; x < width; ++x) {
-                BlurLine(pixels + std::ptrdiff_t(x) * channels, height, stride, channels, boxY,
-                         copy);
-            }
+            BlurColumns(pixels, width, height, channels, stride, boxY, copy, sums);
         }
     }
 }
