@@ -2,13 +2,12 @@
 
 #include <initializer_list>
 
+#include "sim/LifeLimits.h"
 #include "sim/WrappingMath.h"
 
 namespace {
 
 constexpr int kTicksPerYear = 900;
-constexpr int kFinalAge = 20;
-constexpr int kNeglectThreshold = 5;
 constexpr int kHealthPenalty = 3;
 constexpr int kDecayPhases = 3;
 constexpr int kDecayPhase = 2;

@@ -14,6 +14,9 @@ void NewPet(PetState& state, PetView& view) {
     state.AgeTicks = 0;
     state.Life = 500;  // a save without it loads 150 (SaveFile.cpp): on purpose
 
+    // The age label shows the newborn's age at once rather than the old
+    // pet's until the next birthday; the gauges follow at the next tick.
+    view.ShowAge(0);
     view.PlayMovie("Default");
     view.VklBut();
     // A pet made after the end of a life, or during a sleep, finds its clocks

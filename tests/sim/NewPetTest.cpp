@@ -57,8 +57,8 @@ TEST(NewPet, MakesNewbornUnlocksAndStartsBothClocks) {
     EXPECT_EQ(pet.DecayPhase, 2);
     EXPECT_EQ(pet.MenuGroup, 5);
     EXPECT_EQ(pet.PendingAction, 7);
-    EXPECT_EQ(view.TakeCalls(),
-              (Calls{"PlayMovie Default", "VklBut", "SetActionClock on", "SetLifeClock on"}));
+    EXPECT_EQ(view.TakeCalls(), (Calls{"ShowAge 0", "PlayMovie Default", "VklBut",
+                                       "SetActionClock on", "SetLifeClock on"}));
     EXPECT_TRUE(view.actionClockOn);
     EXPECT_TRUE(view.lifeClockOn);
 }
@@ -70,7 +70,7 @@ TEST(NewPet, FailingMovieLeavesNewbornLockedWithClocksAsTheyWere) {
     view.failingMovies = {"Default"};
     EXPECT_THROW(NewPet(pet, view), std::runtime_error);
     ExpectNewborn(pet);
-    EXPECT_EQ(view.TakeCalls(), Calls{"PlayMovie Default"});
+    EXPECT_EQ(view.TakeCalls(), (Calls{"ShowAge 0", "PlayMovie Default"}));
     EXPECT_FALSE(view.lifeClockOn);
 }
 
