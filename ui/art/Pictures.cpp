@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <functional>
 
-#include "ui/art/PetFace.h"
+#include "ui/art/PetIcon.h"
 #include "ui/art/Smiley.h"
 
 namespace {
@@ -194,6 +194,5 @@ QPixmap DrawPicture(Picture picture) {
 }
 
 QIcon ApplicationIcon() {
-    static const QImage face = DrawPetFace(32);
-    return QIcon(QPixmap::fromImage(face));
+    return PetIcon(Face::Content);
 }

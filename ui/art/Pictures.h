@@ -17,5 +17,5 @@ enum class Picture {
 
 QPixmap DrawPicture(Picture picture);
 
-// The 32 x 32 face of the pet, for the windows and the tray.
+// The content face of the pet, for the windows and the desktop entry, at any size.
 QIcon ApplicationIcon();
