@@ -30,9 +30,9 @@ bool DesktopRules::PaintsOutlineOnly() const {
     return system_ == WindowSystem::Wayland;
 }
 
-void DesktopRules::CreateTray(TrayProbe probe) {
-    tray_ = new TTrayIcon(probe, &window_);
-    connect(tray_, &QSystemTrayIcon::activated, this, &DesktopRules::TrayActivated);
+void DesktopRules::CreateTray(std::vector<std::unique_ptr<TrayHost>> hosts, const TrayLook& look) {
+    tray_ = new TTrayIcon(std::move(hosts), look, &window_);
+    connect(tray_, &TTrayIcon::Activated, this, &DesktopRules::ShowWindow);
     connect(tray_, &TTrayIcon::PresenceChanged, this, &DesktopRules::ApplyTrayPresence);
     window_.setWindowFlags(MainWindowFlags(tray_->Present()));
 }
@@ -55,10 +55,7 @@ void DesktopRules::Minimise() {
     }
 }
 
-void DesktopRules::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) {
-        return;
-    }
+void DesktopRules::ShowWindow() {
     window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     window_.show();
     window_.raise();

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QPolygon>
-#include <QSystemTrayIcon>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "ui/TrayIcon.h"
 #include "ui/WindowSystem.h"
@@ -32,12 +33,18 @@ public:
     // being see-through there.
     bool PaintsOutlineOnly() const;
 
-    // Makes the tray icon and gives the window the flags that go with the
-    // desktop as it is now. Call once, before the window is first shown.
-    void CreateTray(TrayProbe probe);
+    // Makes the tray icon, offered to the given kinds of host, and gives the
+    // window the flags that go with the desktop as it is now. Call once,
+    // before the window is first shown.
+    void CreateTray(std::vector<std::unique_ptr<TrayHost>> hosts, const TrayLook& look);
 
     // Whether the tray holds the way back to a hidden window.
     bool TrayPresent() const;
+    // The tray icon, once made.
+    TTrayIcon* Tray() const { return tray_; }
+
+    // Brings the window back, from the tray or a message: shown, restored, in front.
+    void ShowWindow();
 
     // Whether a minimised window could be brought back.
     bool CanMinimise() const;
@@ -56,7 +63,6 @@ public:
     void WindowStateChanged();
 
 private:
-    void TrayActivated(QSystemTrayIcon::ActivationReason reason);
     void ApplyTrayPresence(bool present);
 
     QWidget& window_;

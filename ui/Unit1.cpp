@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -12,9 +13,12 @@
 #include "sim/ActionClock.h"
 #include "sim/Actions.h"
 #include "sim/LifeClock.h"
+#include "sim/Needs.h"
 #include "sim/NewPet.h"
+#include "ui/CareWords.h"
 #include "ui/ErrorMessage.h"
 #include "ui/WindowFont.h"
+#include "ui/art/PetIcon.h"
 #include "ui/art/Pictures.h"
 #include "ui/controls/Background.h"
 #include "ui/controls/FittedFont.h"
@@ -77,8 +81,8 @@ const Command kCommands[] = {
 
 }  // namespace
 
-TForm1::TForm1(const QString& programFolder, TrayProbe trayProbe)
-    : files_(FindProgramFiles(programFolder)), trayProbe_(trayProbe) {
+TForm1::TForm1(const QString& programFolder, DesktopServices desktop)
+    : files_(FindProgramFiles(programFolder)), services_(std::move(desktop)) {
     setWindowTitle(kApplicationTitle);
     setFont(WindowFont());
     QPalette palette = this->palette();
@@ -217,7 +221,11 @@ std::function<void()> TForm1::ButtonWork(std::string_view name) {
 void TForm1::FormCreate() {
     desktop_.SetOutline(QPolygon(
         QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end())));
-    desktop_.CreateTray(trayProbe_);
+    setWindowIcon(PetIcon(face_));
+    desktop_.CreateTray(services_.trayHosts(), {PetIcon(face_), kApplicationTitle});
+    notifier_ = services_.notifier(*desktop_.Tray()).release();
+    notifier_->setParent(this);
+    connect(notifier_, &TNotifier::Clicked, &desktop_, &DesktopRules::ShowWindow);
     show();
     Edit1->resize(Edit1->width(), MainWindowLayout::kSeparatorHeight);
     LoadPet(pet_, IniPath());
@@ -244,6 +252,47 @@ void TForm1::ShowStats(const PetState& state) {
     ProgNight->SetPosition(state.Rest);
     ProgGig->SetPosition(state.Hygiene);
     Progpotr->SetPosition(state.Relief);
+    ShowCare(state);
+    CallForCare(state);
+}
+
+// The tray's face and tooltip, and the window icon, show the pet's needs now.
+// The icons change only when the face does.
+void TForm1::ShowCare(const PetState& state) {
+    TTrayIcon* tray = desktop_.Tray();
+    if (tray == nullptr) {
+        return;
+    }
+    const Needs needs = NeedsOf(state);
+    const Face face = FaceOf(needs);
+    TrayLook look = tray->Look();
+    if (face != face_) {
+        face_ = face;
+        look.icon = PetIcon(face_);
+        setWindowIcon(look.icon);
+    }
+    look.toolTip = TrayToolTip(state, needs);
+    tray->SetLook(look);
+}
+
+void TForm1::CallForCare(const PetState& state) {
+    if (notifier_ == nullptr) {
+        return;
+    }
+    for (const CareCall& call : careCalls_.Next(state, NeedsOf(state), CurrentSight())) {
+        if (call.kind == CareCall::Kind::Notify) {
+            notifier_->Notify(call.text);
+        } else {
+            QApplication::alert(this);
+        }
+    }
+}
+
+Sight TForm1::CurrentSight() const {
+    if (!isVisible() || isMinimized()) {
+        return Sight::Hidden;
+    }
+    return isActiveWindow() ? Sight::Active : Sight::Inactive;
 }
 
 void TForm1::ShowAge(int age) {
@@ -276,6 +325,8 @@ void TForm1::PlayMovie(const MovieName& name) {
     ShockwaveFlash1->SetMovie(
         QString::fromStdString(MoviePath(files_.movieFolder.toStdString(), name)));
     movie_ = name;
+    // Sleep, waking and the end of a life come with a movie, between life ticks.
+    ShowCare(pet_);
 }
 
 void TForm1::SetActionClock(bool on) {

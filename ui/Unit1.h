@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -13,12 +12,15 @@
 #include "sim/PetState.h"
 #include "sim/PetView.h"
 #include "stage/TShockwaveFlash.h"
+#include "ui/CareCalls.h"
 #include "ui/DesktopRules.h"
+#include "ui/DesktopServices.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/ProgramFiles.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TImage.h"
 #include "ui/TrayIcon.h"
+#include "ui/art/PetFace.h"
 #include "ui/controls/TdxfColorButton.h"
 #include "ui/controls/TdxfProgressBar.h"
 
@@ -32,7 +34,7 @@ class TForm1 : public QWidget, public PetView {
 public:
     // programFolder ends with "/"; file.ini and pic/ are looked for there first.
     explicit TForm1(const QString& programFolder = ProgramFolder(),
-                    TrayProbe trayProbe = &QSystemTrayIcon::isSystemTrayAvailable);
+                    DesktopServices desktop = RealDesktop());
 
     PetState& State() { return pet_; }
     const MovieName& CurrentMovie() const { return movie_; }
@@ -83,9 +85,15 @@ private:
     void Label1MouseDown(QMouseEvent* event);
     std::string IniPath() const;
     void ShowMenu(int group);
+    void ShowCare(const PetState& state);
+    void CallForCare(const PetState& state);
+    Sight CurrentSight() const;
 
     ProgramFiles files_;
-    TrayProbe trayProbe_;
+    DesktopServices services_;
+    TNotifier* notifier_ = nullptr;
+    CareCalls careCalls_;
+    Face face_ = Face::Content;
     PetState pet_;
     MovieName movie_;
     QDialog* menu_ = nullptr;

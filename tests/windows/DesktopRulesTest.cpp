@@ -108,7 +108,7 @@ private slots:
     // the main window's flags have changed.
     void TheDialogsAreTransientForTheMainWindow() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         form.SetActionClock(false);
         form.SetLifeClock(false);
         TForm2 menu(form.State(), &form);

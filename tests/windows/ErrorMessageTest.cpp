@@ -57,7 +57,7 @@ private slots:
     // A failed save ends its click with an error box, and the program goes on.
     void FailedSaveShowsTheErrorAndTheProgramGoesOn() {
         const QString folder = QStringLiteral("/nonexistent-pukh-folder/");
-        TForm1 form(folder, &TestTrayProbe);
+        TForm1 form(folder, TestDesktop());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const PetState before = form.State();
         QString title;

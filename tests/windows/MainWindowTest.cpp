@@ -74,7 +74,7 @@ class MainWindowTest : public QObject {
 private slots:
     void ControlsStandInCreationOrderAtTheirPlaces() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         QList<QWidget*> widgets;
         for (QObject* child : form.children()) {
             if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow()) {
@@ -104,7 +104,7 @@ private slots:
 
     void OutlineCutsTheCorners() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         const QRegion outline = form.mask();
         for (const QPoint inside : {QPoint(150, 166), QPoint(50, 15), QPoint(250, 325),
                                     QPoint(100, 0), QPoint(0, 100), QPoint(296, 300)}) {
@@ -122,7 +122,7 @@ private slots:
         ProgramFolderForTest folder(
             "[param]\nnastr=12\nmed=-5\neat=130\nfriend=40\nnight=55\ngig=66\ntual=77\n"
             "[voz]\ng=7\ng2=100\n[z]\nz=300\n");
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         QVERIFY(form.isVisible());
         const std::pair<const char*, int> gauges[] = {
             {"ProcSmile", 12}, {"ProcMedic", -5}, {"ProgEat", 130}, {"ProgFrien", 40},
@@ -139,7 +139,7 @@ private slots:
 
     void WithoutSaveFileThePetStartsWithDefaults() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         QCOMPARE(Find<TdxfProgressBar>(form, "Progpotr").Position(), 15);
         QCOMPARE(Find<QLabel>(form, "Label3").text(), QStringLiteral("0"));
         QCOMPARE(form.State().Life, 150);
@@ -147,7 +147,7 @@ private slots:
 
     void ButtonLocksCoverAllNineColourButtons() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm2 menu(form.State(), &form);
         form.SetDialogs(&menu, nullptr);
         QCOMPARE(EnabledButtons(form), kColourButtons);
@@ -168,7 +168,7 @@ private slots:
 
     void ClocksStartAndStop() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         auto& timer1 = Find<QTimer>(form, "Timer1");
         auto& timer2 = Find<QTimer>(form, "Timer2");
         form.SetActionClock(false);
@@ -214,7 +214,7 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(bool, moves);
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         form.SetActionClock(false);
         form.SetLifeClock(false);
         if (locked) {
@@ -233,7 +233,7 @@ private slots:
 
     void FeedingPorridgeIsCarriedOutAtTheNextActionTick() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         form.SetActionClock(false);
         form.SetLifeClock(false);
         TForm2 menu(form.State(), &form);
@@ -262,7 +262,7 @@ private slots:
 
     void TalkNeedsNoMenu() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm2 menu(form.State(), &form);
         form.SetDialogs(&menu, nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -273,19 +273,19 @@ private slots:
 
     void NewAndSaveWorkThroughTheirButtons() {
         ProgramFolderForTest folder("[z]\nz=20\n");
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         ClickAt(form, Centre("dxfColorButton4"));
         QCOMPARE(form.State().Life, 500);
         ClickAt(form, Centre("dxfColorButton2"));
-        TForm1 reloaded(folder.Path(), &TestTrayProbe);
+        TForm1 reloaded(folder.Path(), TestDesktop());
         QCOMPARE(reloaded.State().Life, 500);
         QCOMPARE(reloaded.State().Relief, 20);
     }
 
     void AboutOpensModallyAndExitCloses() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm3 about(&form);
         form.SetDialogs(nullptr, &about);
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -40,7 +40,7 @@ class MenuWindowTest : public QObject {
 
 private slots:
     void init() {
-        form_ = std::make_unique<TForm1>(folder_.Path(), &TestTrayProbe);
+        form_ = std::make_unique<TForm1>(folder_.Path(), TestDesktop());
         form_->SetActionClock(false);
         form_->SetLifeClock(false);
         menu_ = new TForm2(form_->State(), form_.get());

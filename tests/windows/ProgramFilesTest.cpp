@@ -142,7 +142,7 @@ private slots:
         ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(data));
         const QString saved = data + QStringLiteral("/pukhlyonysh/file.ini");
 
-        TForm1 fresh(program, &TestTrayProbe);
+        TForm1 fresh(program, TestDesktop());
         QCOMPARE(fresh.SaveFile(), saved);
         QCOMPARE(fresh.State().Life, 150);
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
@@ -154,14 +154,14 @@ private slots:
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(QDir(program).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
-        TForm1 reloaded(program, &TestTrayProbe);
+        TForm1 reloaded(program, TestDesktop());
         QCOMPARE(reloaded.State().Life, 321);
     }
 
     void PortableFolderKeepsItsFileBesideTheProgram() {
         ProgramFolderForTest folder("[z]\nz=42\n");
         MakeFolder(folder.Path() + QStringLiteral("pic"));
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         QCOMPARE(form.SaveFile(), folder.Path() + QStringLiteral("file.ini"));
         QCOMPARE(form.State().Life, 42);
     }

@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "ui/Application.h"
+#include "ui/Notifier.h"
+#include "ui/TrayHost.h"
 #include "ui/Unit1.h"
 
 // Runs a Qt Test class under the program's own application object, so error
@@ -21,10 +24,75 @@
         return QTest::qExec(&test, argc, argv); \
     }
 
-// Whether the desktop has a notification area, as the tests say.
+// A notification area the test switches on and off, counting what it is asked.
+class FakeTrayHost : public TrayHost {
+    Q_OBJECT
+public:
+    explicit FakeTrayHost(bool present) : present_(present) {}
+
+    bool Present() const override { return present_; }
+    void Show(const TrayLook& look) override {
+        ++shows;
+        holds = true;
+        this->look = look;
+    }
+    void Update(const TrayLook& look) override {
+        iconChanges += look.icon.cacheKey() != this->look.icon.cacheKey();
+        this->look = look;
+    }
+    void Withdraw() override { holds = false; }
+
+    // A host that comes, goes, or (when one is there) is replaced by a new one.
+    void SetPresent(bool present) {
+        const bool had = std::exchange(present_, present);
+        holds = holds && present;
+        if (present) {
+            emit Appeared();
+        } else if (had) {
+            emit Vanished();
+        }
+    }
+    void Press() { emit Activated(); }
+
+    int shows = 0;
+    int iconChanges = 0;
+    bool holds = false;
+    TrayLook look;
+
+private:
+    bool present_;
+};
+
+// A notifier that records the messages it is given.
+class FakeNotifier : public TNotifier {
+    Q_OBJECT
+public:
+    void Notify(const QString& text) override { messages.append(text); }
+    void Click() { emit Clicked(); }
+
+    QStringList messages;
+};
+
+// Whether the desktop has a notification area when a window starts, as the tests say.
 inline bool trayPresentForTest = false;
-inline bool TestTrayProbe() {
-    return trayPresentForTest;
+
+inline DesktopServices TestDesktop() {
+    return {[] {
+                std::vector<std::unique_ptr<TrayHost>> hosts;
+                hosts.push_back(std::make_unique<FakeTrayHost>(trayPresentForTest));
+                return hosts;
+            },
+            [](const TTrayIcon&) -> std::unique_ptr<TNotifier> {
+                return std::make_unique<FakeNotifier>();
+            }};
+}
+
+inline FakeTrayHost& FakeTrayOf(const QObject& form) {
+    return *form.findChild<FakeTrayHost*>();
+}
+
+inline FakeNotifier& FakeNotifierOf(const QObject& form) {
+    return *form.findChild<FakeNotifier*>();
 }
 
 // A program folder of its own, optionally with a file.ini.

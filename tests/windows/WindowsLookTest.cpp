@@ -46,7 +46,7 @@ class WindowsLookTest : public QObject {
 private slots:
     void AllThreeWindowsPaintTheGradient() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm2 menu(form.State(), &form);
         TForm3 about(&form);
         CheckGradient(form, {{180, 0, 0},
@@ -66,7 +66,7 @@ private slots:
 
     void NoCaptionIsClipped() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm3 about(&form);
         CheckLabelsFit(form);
         CheckLabelsFit(about);
