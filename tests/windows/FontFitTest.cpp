@@ -72,14 +72,14 @@ private slots:
 
     void MainWindowCaptionsFit() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         CheckLabels(form);
         CheckButtons(form);
     }
 
     void MenuCaptionsFit() {
         ProgramFolderForTest folder;
-        TForm1 form(folder.Path(), &TestTrayProbe);
+        TForm1 form(folder.Path(), TestDesktop());
         TForm2 menu(form.State(), &form);
         CheckButtons(menu);
     }
