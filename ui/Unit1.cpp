@@ -221,8 +221,9 @@ std::function<void()> TForm1::ButtonWork(std::string_view name) {
 void TForm1::FormCreate() {
     desktop_.SetOutline(QPolygon(
         QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end())));
-    setWindowIcon(PetIcon(face_));
-    desktop_.CreateTray(services_.trayHosts(), {PetIcon(face_), kApplicationTitle});
+    const QIcon face = PetIcon(face_);
+    setWindowIcon(face);
+    desktop_.CreateTray(services_.trayHosts(), {face, kApplicationTitle});
     notifier_ = services_.notifier(*desktop_.Tray()).release();
     notifier_->setParent(this);
     connect(notifier_, &TNotifier::Clicked, &desktop_, &DesktopRules::ShowWindow);
