@@ -7,7 +7,7 @@ import os
 
 from desktop import (DESKTOP_COLOUR, SCREEN_HEIGHT, SCREEN_WIDTH, Desktop, eventually, holds_for,
                      wait_for)
-from pet import (BUTTONS, MAIN_SIZE, MENU_SIZE, MENU_SLOTS, TITLE, TRIANGLE, centre, gradient_green,
+from pet import (ABOUT_BUTTON, ABOUT_SIZE, BUTTONS, MAIN_SIZE, MENU_SIZE, MENU_SLOTS, TITLE, TRIANGLE, centre, gradient_green,
                  make_folder)
 from xtool import Tools
 
@@ -116,6 +116,19 @@ def wayland_desktop(app_dir, workdir, checks):
             tools.move_pointer(2, 2)
             checks.check(eventually(lambda: not find_windows(desktop.screen, MENU_SIZE), 3),
                          "a choice closes the menu")
+
+        author = centre(BUTTONS["Автор"])
+        tools.click(origin[0] + author[0], origin[1] + author[1])
+        tools.move_pointer(2, 2)
+        about = eventually(lambda: find_windows(desktop.screen, ABOUT_SIZE), 5)
+        checks.check(about, "\"Автор\" opens the About window")
+        if about:
+            at = find_windows(desktop.screen, ABOUT_SIZE)[0]
+            close_button = centre(ABOUT_BUTTON)
+            tools.click(at[0] + close_button[0], at[1] + close_button[1])
+            tools.move_pointer(2, 2)
+            checks.check(eventually(lambda: not find_windows(desktop.screen, ABOUT_SIZE), 3),
+                         "its \"Выход\" closes it")
 
         title = centre(TITLE)
         tools.drag(origin[0] + title[0], origin[1] + title[1], 40, 30)
