@@ -87,6 +87,16 @@ inline constexpr Control kControls[] = {
     {Kind::CareButton, "Bpotr", {16, 160, 90, 25}},
 };
 
+// The place of the control with the given name; an empty box when there is none.
+constexpr QRect BoxOf(std::string_view name) {
+    for (const Control& control : kControls) {
+        if (control.name == name) {
+            return control.box;
+        }
+    }
+    return {};
+}
+
 // A button's caption: a care button takes its action group's, or for talk
 // its action's, from the action table.
 constexpr std::string_view ButtonCaption(const Control& control) {

@@ -11,13 +11,15 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "ui/MainWindowLayout.h"
+
 namespace {
 
 class EmptyWindow : public QWidget {
 public:
     EmptyWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {
-        setFixedSize(297, 332);
-        move(368, 135);
+        setFixedSize(MainWindowLayout::kClientSize);
+        move(MainWindowLayout::kStartPosition);
     }
 
 protected:

@@ -1,5 +1,5 @@
 // The least a pet that plays its movie can do: the empty program's window,
-// tray icon and timers, and a 100 x 100 stage at the pet's place that shows
+// tray icon and timers, and a stage at the pet's place that shows
 // frames drawn once at start-up, one after another at the movie's rate.
 // The resource budget compares the pet's processor time against it.
 //   pukh_floor_pet FRAMES_PER_SECOND
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/MainWindowLayout.h"
+
 namespace {
 
 constexpr int kFrames = 48;
@@ -22,11 +24,11 @@ constexpr int kFrames = 48;
 class Stage : public QWidget {
 public:
     Stage(QWidget* parent, int framesPerSecond) : QWidget(parent) {
-        setGeometry(96, 212, 100, 100);
+        setGeometry(MainWindowLayout::BoxOf("ShockwaveFlash1"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         const qreal ratio = devicePixelRatioF();
         for (int i = 0; i < kFrames; ++i) {
-            QImage frame(QSize(100, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+            QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
             frame.fill(QColor(40 + 4 * i, 120, 200 - 3 * i));
             frame.setDevicePixelRatio(ratio);
             frames_.push_back(frame);
@@ -52,8 +54,8 @@ class FloorWindow : public QWidget {
 public:
     explicit FloorWindow(int framesPerSecond)
         : QWidget(nullptr, Qt::FramelessWindowHint), stage_(this, framesPerSecond) {
-        setFixedSize(297, 332);
-        move(368, 135);
+        setFixedSize(MainWindowLayout::kClientSize);
+        move(MainWindowLayout::kStartPosition);
     }
 
 protected:

@@ -515,7 +515,7 @@ def hostile_movies(app_dir, workdir, checks, maker):
             hostile_default(folder, name, made)
             pet = Pet(desktop, tools, folder)
             pet.rest_pointer()
-            wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, 332), 200)), 10,
+            wait_for(lambda: is_colour(pet.pixel(150, 2), (0, gradient_green(2, MAIN_SIZE[1]), 200)), 10,
                      "the first paint")
             time.sleep(1.5)  # the movie is read and its first frames are being drawn
             began = time.monotonic()
