@@ -14,22 +14,22 @@ namespace {
 // the main window does, and has no tray.
 class RuledWindow : public QWidget {
 public:
-    explicit RuledWindow(WindowSystem system) : QWidget(nullptr, Qt::FramelessWindowHint) {
-        rules_ = new DesktopRules(*this, system);
+    explicit RuledWindow(WindowSystem system)
+        : QWidget(nullptr, Qt::FramelessWindowHint), rules_(*this, system) {
         resize(100, 80);
     }
-    DesktopRules& Rules() { return *rules_; }
+    DesktopRules& Rules() { return rules_; }
 
 protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::WindowStateChange) {
-            rules_->WindowStateChanged();
+            rules_.WindowStateChanged();
         }
         QWidget::changeEvent(event);
     }
 
 private:
-    DesktopRules* rules_;
+    DesktopRules rules_;
 };
 
 }  // namespace
