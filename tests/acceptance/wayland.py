@@ -146,5 +146,10 @@ def wayland_desktop(app_dir, workdir, checks):
         checks.check(holds_for(lambda: find_windows(desktop.screen, MAIN_SIZE) == [origin], 1.5),
                      "without a tray the triangle leaves the window shown")
         checks.check(process.poll() is None, "the pet is still running")
+        desktop.stop(process)
+        with open(os.path.join(desktop.workdir, "pet.log"), errors="replace") as log:
+            said = [line.rstrip() for line in log if line.strip()]
+        checks.check(not said, "the pet says nothing on Wayland: no Qt warning",
+                     " | ".join(said[:5]))
     finally:
         desktop.close()
