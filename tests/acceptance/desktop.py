@@ -88,7 +88,7 @@ class Desktop:
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
-                   # No session bus: Qt then puts its tray icon into the X tray (XEmbed).
+                   # No session bus: the pet then puts its icon into the X tray (XEmbed).
                    DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
         env.pop("XAUTHORITY", None)
         return env
