@@ -55,7 +55,7 @@ void FillUnder(QImage& image, const swf::Rgba& color) {
 
 bool NeedsLayer(const DisplayObject& object) {
     return object.filters != nullptr || object.blendMode != swf::BlendMode::Normal ||
-           object.cacheAsBitmap;
+           object.cacheAsBitmap || object.hasBackground;
 }
 
 bool AnyBlurs(const DisplayObject& object) {
@@ -105,7 +105,7 @@ void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins
         return;
     }
     QImage picture = layer.copy(drawn);
-    if (object.cacheAsBitmap && object.hasBackground) {
+    if (object.hasBackground) {
         FillUnder(picture, object.background);
     }
     QRect area = drawn;

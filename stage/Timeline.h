@@ -33,7 +33,7 @@ struct DisplayObject {
     swf::BlendMode blendMode = swf::BlendMode::Normal;
     bool cacheAsBitmap = false;
     bool visible = true;
-    bool hasBackground = false;  // opaque background colour, for an object drawn as a bitmap
+    bool hasBackground = false;  // an opaque colour under the bounds of what it draws
     swf::Rgba background;
 };
 

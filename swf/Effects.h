@@ -73,7 +73,7 @@ struct PlaceEffects {
     bool cacheAsBitmap = false;
     bool hasVisible = false;
     bool visible = true;
-    bool hasBackground = false;  // an opaque background under an object drawn as a bitmap
+    bool hasBackground = false;  // an opaque colour under the bounds of what the object draws
     Rgba background;
 };
 

@@ -328,6 +328,24 @@ TEST(EffectRecords, EachFilterAndPlacementFlagReadsAndDraws) {
     }
 }
 
+TEST(EffectRecords, AnOpaqueBackgroundFillsTheBoundsOfWhatTheObjectDraws) {
+    // Two squares 10 pixels apart in a sprite: the background fills the gap between them.
+    const Bytes sprite =
+        DefineSprite(3, {PlaceObject2(1, 1), PlaceObject2(2, 1, 300, 0), ShowFrame(), End()});
+    for (const std::uint8_t flags2 : {0x40, 0x44}) {
+        const Bytes effects = flags2 == 0x44 ? Bytes{1, 0, 255, 0, 255} : Bytes{0, 255, 0, 255};
+        const auto movie = ReadMovie({sprite, PlaceObject3(flags2, effects, 3)});
+        ASSERT_NE(movie, nullptr);
+        ExpectPixels(Draw(movie),
+                     {{15, 10, kRedPixel},
+                      {22, 10, 0xFF00FF00},
+                      {30, 10, kRedPixel},
+                      {22, 3, kWhite},
+                      {36, 10, kWhite}},
+                     flags2 == 0x44 ? "cached" : "not cached");
+    }
+}
+
 TEST(EffectRecords, BrokenFilterListsFailTheMovie) {
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"unknown filter", {1, 8}},
