@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/BitmapDecoder.h"
 #include "stage/CoveragePaint.h"
 #include "stage/EffectLayer.h"
 #include "stage/TextShape.h"
@@ -30,11 +31,44 @@ QColor Background(const swf::Movie& movie) {
     return QColor(movie.background.r, movie.background.g, movie.background.b);
 }
 
+// A bitmap placed by itself is drawn as a shape that it fills, one pixel to 20 twips from the
+// origin, unsmoothed.
+ConvertedShape BitmapRectangle(std::uint16_t id, const QImage& image) {
+    const std::int64_t w = std::int64_t(image.width()) * swf::kTwipsPerPixel;
+    const std::int64_t h = std::int64_t(image.height()) * swf::kTwipsPerPixel;
+    ShapeFill fill;
+    fill.style.type = swf::FillType::Bitmap;
+    fill.style.bitmapId = id;
+    fill.style.matrix.a = swf::kTwipsPerPixel;
+    fill.style.matrix.d = swf::kTwipsPerPixel;
+    ShapeContour contour;
+    contour.closed = true;
+    for (const auto& [x, y] : {std::pair{w, std::int64_t(0)},
+                               {w, h},
+                               {std::int64_t(0), h},
+                               {std::int64_t(0), std::int64_t(0)}}) {
+        contour.segments.push_back(ShapeSegment{false, 0, 0, x, y});
+    }
+    fill.contours.push_back(std::move(contour));
+    ConvertedShape shape;
+    shape.layers.push_back(ShapeLayer{{std::move(fill)}, {}});
+    return shape;
+}
+
 }  // namespace
 
 Compositor::Compositor(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
+    BitmapBudget budget;
+    for (const auto& [id, bitmap] : movie_->bitmaps) {
+        QImage image = DecodeBitmap(*bitmap, budget);
+        if (!image.isNull()) {
+            auto pyramid = std::make_shared<BitmapPyramid>(image);
+            shapes_.emplace(id, BuildRenderShape(BitmapRectangle(id, image), {{id, pyramid}}));
+            bitmaps_.emplace(id, std::move(pyramid));
+        }
+    }
     for (const auto& [id, shape] : movie_->shapes) {
-        shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape)));
+        shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape), bitmaps_));
     }
     AddTextShapes(*movie_, shapes_);
 }

@@ -94,10 +94,11 @@ private:
                                             RenderQuality quality, FrameBudget& budget);
 
     std::shared_ptr<const swf::Movie> movie_;
-    std::map<std::uint16_t, RenderShape> shapes_;
-    std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
-    std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
-    QImage still_;                      // background and the objects of stillKeys_
+    BitmapImages bitmaps_;                         // decoded, by character id
+    std::map<std::uint16_t, RenderShape> shapes_;  // shapes, and bitmaps placed by themselves
+    std::vector<ObjectKey> lastKeys_;              // the still-drawable objects of the last frame
+    std::vector<ObjectKey> stillKeys_;             // the objects drawn into still_
+    QImage still_;                                 // background and the objects of stillKeys_
     RenderQuality stillQuality_ = RenderQuality::High;
     ShapeScratch scratch_;
 };

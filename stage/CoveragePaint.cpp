@@ -49,13 +49,13 @@ QRgb Scale(QRgb pixel, std::uint32_t a) {
 }
 
 // Source-over of colorAt(gx, gy) at each covered pixel of the area, the coverage (alpha of
-// the same pixel of `coverage`) scaling it; (gx, gy) is the pixel centre in the unit gradient
-// square.
+// the same pixel of `coverage`) scaling it; (gx, gy) is the pixel centre mapped by toSource
+// (into the unit gradient square, or bitmap pixels).
 template <typename ColorAt>
 void Composite(QImage& target, const QImage& coverage, const QRect& area,
-               const QTransform& toGradient, ColorAt colorAt) {
-    const double stepX = toGradient.m11() / swf::kGradientHalfSize;
-    const double stepY = toGradient.m12() / swf::kGradientHalfSize;
+               const QTransform& toSource, ColorAt colorAt) {
+    const double stepX = toSource.m11();
+    const double stepY = toSource.m12();
     const qsizetype coverLine = coverage.bytesPerLine();
     const qsizetype outLine = target.bytesPerLine();
     const uchar* coverRow = coverage.constBits() + area.y() * coverLine + area.x();
@@ -64,10 +64,8 @@ void Composite(QImage& target, const QImage& coverage, const QRect& area,
         auto* out = reinterpret_cast<QRgb*>(outRow);
         const double px = area.x() + 0.5;
         const double py = area.y() + row + 0.5;
-        double gx = (toGradient.m11() * px + toGradient.m21() * py + toGradient.dx()) /
-                    swf::kGradientHalfSize;
-        double gy = (toGradient.m12() * px + toGradient.m22() * py + toGradient.dy()) /
-                    swf::kGradientHalfSize;
+        double gx = toSource.m11() * px + toSource.m21() * py + toSource.dx();
+        double gy = toSource.m12() * px + toSource.m22() * py + toSource.dy();
         for (int col = 0; col < area.width(); ++col, gx += stepX, gy += stepY) {
             const std::uint32_t a = coverRow[col];
             if (a == 0) {
@@ -93,6 +91,71 @@ void CompositeRamp(QImage& target, const QImage& coverage, const QRect& area,
               [&](double x, double y) { return ramp[RampIndex(position(x, y), spread)]; });
 }
 
+// The pixel index of coordinate v (pixel centres at i + 0.5) in an axis of `size` pixels:
+// repeated, or the edge pixels stretched beyond it. NaN and infinities land on an edge.
+int BitmapIndex(double v, int size, bool repeat) {
+    if (repeat) {
+        v -= size * std::floor(v / size);
+    }
+    return v >= 0 ? (v < size ? int(v) : size - 1) : 0;
+}
+
+// p * (256 - w) / 256 + q * w / 256 for each channel of two premultiplied pixels, w in 0..256.
+QRgb Mix(QRgb p, QRgb q, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb = (((p & 0xff00ff) * v + (q & 0xff00ff) * w) >> 8) & 0xff00ff;
+    const std::uint32_t ag = (((p >> 8) & 0xff00ff) * v + ((q >> 8) & 0xff00ff) * w) & 0xff00ff00;
+    return ag | rb;
+}
+
+// A premultiplied pixel through a colour transform.
+QRgb Transformed(QRgb pixel, const swf::ColorTransform& colors) {
+    const int a = qAlpha(pixel);
+    if (a == 0 && colors.add[3] <= 0) {
+        return 0;
+    }
+    const QRgb plain = qUnpremultiply(pixel);
+    const double in[4] = {double(qRed(plain)), double(qGreen(plain)), double(qBlue(plain)),
+                          double(a)};
+    int out[4];
+    for (int i = 0; i < 4; ++i) {
+        out[i] = int(std::clamp(in[i] * colors.mul[i] + colors.add[i], 0.0, 255.0));
+    }
+    return qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
+}
+
+// The colour of a bitmap at (x, y) in its pixels: the nearest pixel, or the four around the
+// point mixed by distance.
+struct BitmapSampler {
+    const QImage& image;
+    bool repeat = false;
+    bool smooth = false;
+
+    QRgb Pixel(int x, int y) const {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    }
+
+    QRgb operator()(double x, double y) const {
+        const int w = image.width();
+        const int h = image.height();
+        if (!smooth) {
+            return Pixel(BitmapIndex(x, w, repeat), BitmapIndex(y, h, repeat));
+        }
+        x -= 0.5;
+        y -= 0.5;
+        const double fx = std::floor(x);
+        const double fy = std::floor(y);
+        const auto wx = std::uint32_t(std::clamp((x - fx) * 256, 0.0, 256.0));
+        const auto wy = std::uint32_t(std::clamp((y - fy) * 256, 0.0, 256.0));
+        const int x0 = BitmapIndex(fx + 0.5, w, repeat);
+        const int x1 = BitmapIndex(fx + 1.5, w, repeat);
+        const int y0 = BitmapIndex(fy + 0.5, h, repeat);
+        const int y1 = BitmapIndex(fy + 1.5, h, repeat);
+        return Mix(Mix(Pixel(x0, y0), Pixel(x1, y0), wx), Mix(Pixel(x0, y1), Pixel(x1, y1), wx),
+                   wy);
+    }
+};
+
 }  // namespace
 
 void CompositeGradient(QImage& target, const QImage& coverage, const QRect& area,
@@ -101,7 +164,8 @@ void CompositeGradient(QImage& target, const QImage& coverage, const QRect& area
     const swf::Matrix& m = fill.matrix;
     bool invertible = false;
     const QTransform toGradient =
-        (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible);
+        (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible) *
+        QTransform::fromScale(1 / swf::kGradientHalfSize, 1 / swf::kGradientHalfSize);
     const swf::Spread spread = fill.gradient.spread;
     if (!invertible) {
         Composite(target, coverage, area, QTransform(), [&](double, double) { return ramp[0]; });
@@ -146,6 +210,42 @@ void CompositeMasked(QImage& target, const QImage& layer, const QImage& mask) {
             const QRgb pixel = a == 255 ? src[col] : Scale(src[col], a);
             out[col] = qAlpha(pixel) == 255 ? pixel : pixel + Scale(out[col], 255 - qAlpha(pixel));
         }
+    }
+}
+
+void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
+                     const swf::FillStyle& fill, BitmapPyramid& bitmap,
+                     const swf::ColorTransform& colors, bool smooth,
+                     const QTransform& shapeToDevice) {
+    if (bitmap.Full().format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    const swf::Matrix& m = fill.matrix;
+    bool invertible = false;
+    QTransform toBitmap =
+        (QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * shapeToDevice).inverted(&invertible);
+    if (!invertible) {
+        toBitmap = QTransform::fromScale(0, 0);
+    }
+    smooth = smooth && fill.bitmapSmoothed;
+    const QImage* image = &bitmap.Full();
+    if (smooth) {
+        // Bitmap pixels one step of a device pixel crosses, along the longer way. Drawn four
+        // times smaller or more, the bitmap is sampled from the halving that one step crosses
+        // two to four pixels of.
+        const double step = std::max(std::hypot(toBitmap.m11(), toBitmap.m12()),
+                                     std::hypot(toBitmap.m21(), toBitmap.m22()));
+        const int level = step >= 4 ? int(std::floor(std::log2(step))) - 1 : 0;
+        image = &bitmap.Level(level);
+        toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
+                                          double(image->height()) / bitmap.Full().height());
+    }
+    const BitmapSampler sample{*image, fill.bitmapRepeat, smooth};
+    if (colors == swf::ColorTransform{}) {
+        Composite(target, coverage, area, toBitmap, sample);
+    } else {
+        Composite(target, coverage, area, toBitmap,
+                  [&](double x, double y) { return Transformed(sample(x, y), colors); });
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QTransform>
 
+#include "stage/BitmapPyramid.h"
 #include "stage/GradientRamp.h"
+#include "swf/ColorTransform.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -21,6 +23,15 @@ namespace stage {
 void CompositeGradient(QImage& target, const QImage& coverage, const QRect& area,
                        const swf::FillStyle& fill, const GradientRamp& ramp,
                        const QTransform& shapeToDevice);
+
+// Each pixel centre is taken back to bitmap space, where one unit is one pixel of the bitmap
+// (premultiplied ARGB), and sampled there: repeated or with its edge pixels stretched beyond
+// it, and, when smooth and the fill asks for it, mixed from the four pixels around the point
+// in a halving of the bitmap near the size it is drawn at.
+void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
+                     const swf::FillStyle& fill, BitmapPyramid& bitmap,
+                     const swf::ColorTransform& colors, bool smooth,
+                     const QTransform& shapeToDevice);
 
 // One premultiplied colour.
 void CompositeColor(QImage& target, const QImage& coverage, const QRect& area, QRgb color);

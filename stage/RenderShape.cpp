@@ -109,14 +109,20 @@ const QPainterPath& FlatPathCache::Get(const QPainterPath& path, double pixelsPe
     return flat_.Get(bucket, [&] { return Flatten(path, finest); });
 }
 
-RenderShape BuildRenderShape(const ConvertedShape& shape) {
+RenderShape BuildRenderShape(const ConvertedShape& shape, const BitmapImages& bitmaps) {
     const Qt::FillRule rule = shape.nonZeroWinding ? Qt::WindingFill : Qt::OddEvenFill;
+    auto bitmapOf = [&bitmaps](const swf::FillStyle& style) {
+        const auto found = bitmaps.find(style.bitmapId);
+        return style.type == swf::FillType::Bitmap && found != bitmaps.end()
+                   ? found->second
+                   : std::shared_ptr<BitmapPyramid>();
+    };
     RenderShape out;
     for (const ShapeLayer& layer : shape.layers) {
         RenderLayer renderLayer;
         for (const ShapeFill& fill : layer.fills) {
-            renderLayer.fills.push_back(
-                RenderFill{fill.style, ToPath(fill.contours, true, rule), {}, {}});
+            renderLayer.fills.push_back(RenderFill{
+                fill.style, ToPath(fill.contours, true, rule), {}, {}, bitmapOf(fill.style)});
         }
         for (const ShapeStroke& stroke : layer.strokes) {
             QPainterPath path = ToPath(stroke.contours, false, Qt::WindingFill);
@@ -127,6 +133,7 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
                 paint = swf::FillStyle{};
                 paint.color = stroke.style.color;
             }
+            std::shared_ptr<BitmapPyramid> bitmap = bitmapOf(paint);
             renderLayer.strokes.push_back(RenderStroke{stroke.style,
                                                        std::move(paint),
                                                        std::move(path),
@@ -134,7 +141,8 @@ RenderShape BuildRenderShape(const ConvertedShape& shape) {
                                                        std::move(pen),
                                                        {},
                                                        {},
-                                                       {}});
+                                                       {},
+                                                       std::move(bitmap)});
         }
         out.layers.push_back(std::move(renderLayer));
     }

@@ -3,8 +3,11 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "stage/BitmapPyramid.h"
 #include "stage/GradientRamp.h"
 #include "stage/RecentCache.h"
 #include "stage/ShapeConverter.h"
@@ -30,6 +33,7 @@ struct RenderFill {
     QPainterPath path;
     mutable GradientRampCache ramps;
     mutable FlatPathCache flat;
+    std::shared_ptr<BitmapPyramid> bitmap;  // bitmap fills: null when the bitmap is missing
 };
 
 struct RenderStroke {
@@ -39,8 +43,9 @@ struct RenderStroke {
     QPainterPath outline;  // the area its width, caps and joins cover
     QPen pen;              // its width (twips), caps and join, with a black brush
     mutable GradientRampCache ramps;
-    mutable FlatPathCache flat;      // of the outline
-    mutable FlatPathCache flatLine;  // of the centre line
+    mutable FlatPathCache flat;             // of the outline
+    mutable FlatPathCache flatLine;         // of the centre line
+    std::shared_ptr<BitmapPyramid> bitmap;  // strokes painted with a bitmap fill
 };
 
 struct RenderLayer {
@@ -52,6 +57,9 @@ struct RenderShape {
     std::vector<RenderLayer> layers;
 };
 
-RenderShape BuildRenderShape(const ConvertedShape& shape);
+// The movie's decoded bitmaps by character id, for bitmap fills.
+using BitmapImages = std::map<std::uint16_t, std::shared_ptr<BitmapPyramid>>;
+
+RenderShape BuildRenderShape(const ConvertedShape& shape, const BitmapImages& bitmaps = {});
 
 }  // namespace stage

@@ -52,16 +52,17 @@ void ShapePainter::Draw(const RenderShape& shape, const QTransform& toDevice,
     const double scale = PixelsPerTwip(toDevice);
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
-            Paint(placed, fill.style, fill.ramps, Cover{Place(placed, fill.path, &fill.flat)});
+            Paint(placed, fill.style, fill.ramps, fill.bitmap.get(),
+                  Cover{Place(placed, fill.path, &fill.flat)});
         }
         // Strokes scale with the shape, unevenly where the shape's transform does; one
         // thinner than a pixel is drawn one pixel wide.
         for (const RenderStroke& stroke : layer.strokes) {
             if (stroke.style.width * scale >= 1.0) {
-                Paint(placed, stroke.paint, stroke.ramps,
+                Paint(placed, stroke.paint, stroke.ramps, stroke.bitmap.get(),
                       Cover{Place(placed, stroke.outline, &stroke.flat)});
             } else {
-                Paint(placed, stroke.paint, stroke.ramps,
+                Paint(placed, stroke.paint, stroke.ramps, stroke.bitmap.get(),
                       Cover{Place(placed, stroke.path, &stroke.flatLine), &stroke.pen, 2});
             }
         }
@@ -89,9 +90,9 @@ ShapePainter::Strategy ShapePainter::Choose(const Placed& placed, const swf::Fil
 }
 
 void ShapePainter::Paint(const Placed& placed, const swf::FillStyle& style,
-                         GradientRampCache& ramps, const Cover& cover) {
-    if (style.type == swf::FillType::Bitmap && !placed.asMask) {
-        return;  // bitmap fills are not drawn yet
+                         GradientRampCache& ramps, BitmapPyramid* bitmap, const Cover& cover) {
+    if (style.type == swf::FillType::Bitmap && bitmap == nullptr && !placed.asMask) {
+        return;  // a bitmap the movie does not hold, or one left out
     }
     const QColor color = ToQColor(style.color, placed.colors);
     const Strategy strategy = Choose(placed, style, cover);
@@ -111,6 +112,9 @@ void ShapePainter::Paint(const Placed& placed, const swf::FillStyle& style,
         CompositeColor(target_, scratch_.coverage, drawn, qRgba(0, 0, 0, 255));
     } else if (style.type == swf::FillType::Solid) {
         CompositeColor(target_, scratch_.coverage, drawn, qPremultiply(color.rgba()));
+    } else if (style.type == swf::FillType::Bitmap) {
+        CompositeBitmap(target_, scratch_.coverage, drawn, style, *bitmap, placed.colors,
+                        antialiased_, placed.toDevice);
     } else {
         CompositeGradient(target_, scratch_.coverage, drawn, style,
                           ramps.Get(style.gradient, placed.colors, antialiased_), placed.toDevice);

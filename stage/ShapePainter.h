@@ -64,8 +64,9 @@ private:
         bool asMask = false;
     };
 
+    // bitmap: what a bitmap fill samples, null for other fills.
     void Paint(const Placed& placed, const swf::FillStyle& style, GradientRampCache& ramps,
-               const Cover& cover);
+               BitmapPyramid* bitmap, const Cover& cover);
     Strategy Choose(const Placed& placed, const swf::FillStyle& style, const Cover& cover) const;
     static void DrawWithQt(QPainter& painter, const Cover& cover, const QBrush& brush);
     // Clears the coverage scratch within the part of area inside the image and draws the

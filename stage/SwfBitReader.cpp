@@ -111,6 +111,16 @@ std::string SwfBitReader::String() {
     return text;
 }
 
+std::vector<std::uint8_t> SwfBitReader::Bytes(std::size_t count) {
+    bitCount_ = 0;
+    if (!Need(count)) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(data_ + pos_, data_ + pos_ + count);
+    pos_ += count;
+    return bytes;
+}
+
 SwfBitReader SwfBitReader::Take(std::size_t bytes) {
     bitCount_ = 0;
     if (!Need(bytes)) {

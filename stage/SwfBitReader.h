@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "stage/SwfError.h"
 
@@ -24,6 +25,8 @@ public:
     double Fb(int bits);  // 16.16 signed bit field
     bool Flag() { return Ub(1) != 0; }
     std::string String();  // null-terminated
+    std::vector<std::uint8_t> Bytes(std::size_t count);
+    std::vector<std::uint8_t> Rest() { return Bytes(size_ - pos_); }
     void AlignToByte() { bitCount_ = 0; }
 
     // A reader over the next `bytes` bytes; this one moves past them.

@@ -170,7 +170,10 @@ swf::FillStyle ReadFillStyle(SwfBitReader& in, const SwfShapeContext& shape) {
         case Code::NonSmoothedRepeatingBitmap:
         case Code::NonSmoothedClippedBitmap:
             fill.type = swf::FillType::Bitmap;
-            in.U16();
+            fill.bitmapId = in.U16();
+            fill.bitmapRepeat =
+                type == Code::RepeatingBitmap || type == Code::NonSmoothedRepeatingBitmap;
+            fill.bitmapSmoothed = type == Code::RepeatingBitmap || type == Code::ClippedBitmap;
             fill.matrix = ReadMatrix(in);
             break;
         default:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "stage/SwfActionTags.h"
+#include "stage/SwfBitmapTags.h"
 #include "stage/SwfButtons.h"
 #include "stage/SwfFilterRecords.h"
 #include "stage/SwfTagNames.h"
@@ -224,6 +225,7 @@ SwfTag ReadTag(SwfBitReader& in) {
 void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline) {
     swf::Frame frame;
     bool backgroundSet = false;  // the first SetBackgroundColor holds; later ones are ignored
+    std::shared_ptr<const std::vector<std::uint8_t>> jpegTables;
     while (!in.Failed() && !in.AtEnd()) {
         SwfTag tag = ReadTag(in);
         if (in.Failed() || tag.code == TagCode::End) {
@@ -315,6 +317,26 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                     }
                     break;
                 }
+                case TagCode::JpegTables:
+                    jpegTables = ReadJpegTables(body);
+                    break;
+                case TagCode::DefineBits:
+                    Define(body, movie->bitmaps, ReadDefineBits(body, jpegTables));
+                    break;
+                case TagCode::DefineBitsJpeg2:
+                case TagCode::DefineBitsJpeg3:
+                case TagCode::DefineBitsJpeg4:
+                    Define(body, movie->bitmaps,
+                           ReadDefineBitsJpeg(body, code == TagCode::DefineBitsJpeg2   ? 2
+                                                    : code == TagCode::DefineBitsJpeg3 ? 3
+                                                                                       : 4));
+                    break;
+                case TagCode::DefineBitsLossless:
+                case TagCode::DefineBitsLossless2:
+                    Define(
+                        body, movie->bitmaps,
+                        ReadDefineBitsLossless(body, code == TagCode::DefineBitsLossless ? 1 : 2));
+                    break;
                 case TagCode::SetBackgroundColor:
                     if (!backgroundSet) {
                         movie->background = ReadRgb(body);

@@ -48,7 +48,7 @@ void AddGlyphs(const std::vector<PlacedGlyph>& glyphs, const QTransform& space, 
             }
         }
         ++budget.glyphs;
-        layer.fills.push_back(RenderFill{Solid(placed.color), std::move(path), {}, {}});
+        layer.fills.push_back(RenderFill{Solid(placed.color), std::move(path), {}, {}, {}});
     }
 }
 

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxFrames = std::size_t{1} << 20;        // all ti
 inline constexpr std::size_t kMaxTextGlyphs = std::size_t{1} << 20;    // whole movie
 inline constexpr std::size_t kMaxActions = std::size_t{1} << 20;       // whole movie
 inline constexpr std::size_t kMaxFilters = std::size_t{1} << 16;       // whole movie
+inline constexpr int kMaxBitmapSide = 8191;                            // pixels, as in Flash
+inline constexpr std::size_t kMaxBitmapPixels = 16777215;              // one bitmap, as in Flash
+inline constexpr std::size_t kMaxBitmapBytes = 128u * 1024u * 1024u;   // decoded, whole movie
 inline constexpr int kMaxSpriteNesting = 16;                           // sprites inside sprites
 inline constexpr std::size_t kMaxDisplayObjects = 10000;  // live objects in the whole tree
 

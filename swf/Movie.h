@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "swf/Actions.h"
+#include "swf/Bitmap.h"
 #include "swf/Effects.h"
 #include "swf/Records.h"
 
@@ -86,6 +87,7 @@ struct Movie {
     Rgba background{255, 255, 255, 255};
     std::map<std::uint16_t, std::shared_ptr<const Shape>> shapes;
     std::map<std::uint16_t, std::shared_ptr<const Sprite>> sprites;
+    std::map<std::uint16_t, std::shared_ptr<const Bitmap>> bitmaps;
     std::map<std::uint16_t, std::shared_ptr<const Font>> fonts;
     std::map<std::uint16_t, std::shared_ptr<const Text>> texts;
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;

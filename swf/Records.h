@@ -104,8 +104,11 @@ enum class FillType { Solid, LinearGradient, RadialGradient, FocalGradient, Bitm
 struct FillStyle {
     FillType type = FillType::Solid;
     Rgba color;
-    Matrix matrix;  // gradient or bitmap space to shape space
+    Matrix matrix;  // gradient or bitmap space (one unit a bitmap pixel) to shape space
     Gradient gradient;
+    std::uint16_t bitmapId = 0;  // bitmap fills
+    bool bitmapRepeat = false;   // tiled, or the edge pixels stretched outside the bitmap
+    bool bitmapSmoothed = false;
 
     bool operator==(const FillStyle&) const = default;
 };

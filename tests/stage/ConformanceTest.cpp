@@ -13,7 +13,8 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Bitmaps and morph shapes are not drawn yet.
+// Morph shapes are not drawn yet. Bitmap fills drawn much smaller than the bitmap are sampled
+// from its halvings, which Flash does otherwise (acid-bitmap-fill: 96 %).
 const std::set<std::string> kBelow99 = {
     "acid-bitmap-fill/output",         "acid-blend/output",    "gradient-transform/output",
     "morph-invalid-clip-depth/output", "strokes-scale/output",
@@ -25,7 +26,6 @@ const std::set<std::string> kBelow99 = {
 // filter-drop-shadow-angles: shadow edges and hairlines a level or a pixel off.
 const std::set<std::string> kOwnChecksNotMet = {
     "acid-child/frame5",
-    "acid-bitmap-fill/output",
     "acid-blend/output",
     // The 4-pixel T of a superscript TM: its stem, narrower than a pixel, takes a pixel
     // centre in our aliased fill and none in Flash's.

@@ -89,6 +89,61 @@ Bytes RectangleShape(std::uint16_t id, const swf::Rect& r, std::uint32_t rgba) {
     return Tag(shape.TagCode(), shape.TagBody(id));
 }
 
+Bytes BitmapShape(std::uint16_t id, const swf::Rect& r, std::uint16_t bitmapId,
+                  std::uint8_t fillType, std::int32_t twipsPerPixel) {
+    BitWriter out;
+    out.WriteU16(id);
+    movies::WriteRect(out, r);
+    out.WriteU8(1);
+    out.WriteU8(fillType);
+    out.WriteU16(bitmapId);
+    movies::WriteMatrix(
+        out, {double(twipsPerPixel), 0, 0, double(twipsPerPixel), double(r.xMin), double(r.yMin)});
+    out.WriteU8(0);  // no line styles
+    out.WriteUB(4, 1);
+    out.WriteUB(4, 0);
+    // Move to the top-left corner with fill 1, then four general straight edges clockwise.
+    out.WriteUB(6, 0b000101);
+    out.WriteUB(5, 20);
+    out.WriteSB(20, r.xMin);
+    out.WriteSB(20, r.yMin);
+    out.WriteUB(1, 1);
+    const std::int32_t dx[4] = {r.xMax - r.xMin, 0, r.xMin - r.xMax, 0};
+    const std::int32_t dy[4] = {0, r.yMax - r.yMin, 0, r.yMin - r.yMax};
+    for (int i = 0; i < 4; ++i) {
+        out.WriteUB(2, 0b11);
+        out.WriteUB(4, 14);  // 16 bits
+        out.WriteUB(1, 1);
+        out.WriteSB(16, dx[i]);
+        out.WriteSB(16, dy[i]);
+    }
+    out.WriteUB(6, 0);  // end of shape
+    return Tag(swf::TagCode::DefineShape3, out.Bytes());
+}
+
+Bytes Zlib(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes packed(size);
+    compress(packed.data(), &size, data.data(), static_cast<uLong>(data.size()));
+    packed.resize(size);
+    return packed;
+}
+
+Bytes DefineBitsLossless(int version, std::uint16_t id, std::uint8_t format, std::uint16_t width,
+                         std::uint16_t height, int tableEntries, const Bytes& tableAndPixels) {
+    BitWriter out;
+    out.WriteU16(id);
+    out.WriteU8(format);
+    out.WriteU16(width);
+    out.WriteU16(height);
+    if (format == 3) {
+        out.WriteU8(static_cast<std::uint8_t>(tableEntries - 1));
+    }
+    out.WriteBytes(Zlib(tableAndPixels));
+    return Tag(version == 1 ? swf::TagCode::DefineBitsLossless : swf::TagCode::DefineBitsLossless2,
+               out.Bytes());
+}
+
 Bytes PlaceObject2(std::uint16_t depth, std::uint16_t characterId, std::int32_t tx, std::int32_t ty,
                    std::uint16_t clipDepth) {
     BitWriter out;

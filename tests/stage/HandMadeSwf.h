@@ -22,6 +22,15 @@ Bytes LzmaCompressed(const Bytes& uncompressedMovie);
 
 // DefineShape3 of one rectangle filled with a solid colour given as 0xRRGGBBAA.
 Bytes RectangleShape(std::uint16_t id, const swf::Rect& rect, std::uint32_t rgba);
+// DefineShape3 of one rectangle filled with a bitmap (fill type 0x40..0x43), the bitmap's
+// pixels twipsPerPixel wide from the rectangle's top-left corner.
+Bytes BitmapShape(std::uint16_t id, const swf::Rect& rect, std::uint16_t bitmapId,
+                  std::uint8_t fillType, std::int32_t twipsPerPixel = 20);
+Bytes Zlib(const Bytes& data);
+// DefineBitsLossless (version 1) or DefineBitsLossless2 (2); tableAndPixels are compressed
+// here, tableEntries counts the colour table of format 3.
+Bytes DefineBitsLossless(int version, std::uint16_t id, std::uint8_t format, std::uint16_t width,
+                         std::uint16_t height, int tableEntries, const Bytes& tableAndPixels);
 Bytes PlaceObject2(std::uint16_t depth, std::uint16_t characterId, std::int32_t tx = 0,
                    std::int32_t ty = 0, std::uint16_t clipDepth = 0);
 Bytes RemoveObject2(std::uint16_t depth);
