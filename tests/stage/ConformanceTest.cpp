@@ -16,8 +16,10 @@ namespace {
 // Morph shapes are not drawn yet. Bitmap fills drawn much smaller than the bitmap are sampled
 // from its halvings, which Flash does otherwise (acid-bitmap-fill: 96 %).
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",         "acid-blend/output",    "gradient-transform/output",
-    "morph-invalid-clip-depth/output", "strokes-scale/output",
+    "acid-bitmap-fill/output",
+    "gradient-transform/output",
+    "morph-invalid-clip-depth/output",
+    "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
 // ramps a level or two off, and Flash's 4x4-sampled anti-aliasing against Qt's exact
@@ -26,7 +28,6 @@ const std::set<std::string> kBelow99 = {
 // filter-drop-shadow-angles: shadow edges and hairlines a level or a pixel off.
 const std::set<std::string> kOwnChecksNotMet = {
     "acid-child/frame5",
-    "acid-blend/output",
     // The 4-pixel T of a superscript TM: its stem, narrower than a pixel, takes a pixel
     // centre in our aliased fill and none in Flash's.
     "acid-chars/output",
