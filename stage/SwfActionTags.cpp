@@ -16,11 +16,16 @@ enum SwfActionCode : std::uint8_t {
     kPlay = 0x06,
     kStop = 0x07,
     kPop = 0x17,
+    kSetTarget2 = 0x20,
     kGotoFrame = 0x81,
     kConstantPool = 0x88,
     kSetTarget = 0x8B,
     kGotoLabel = 0x8C,
+    kDefineFunction2 = 0x8E,
+    kTry = 0x8F,
+    kWith = 0x94,
     kPush = 0x96,
+    kDefineFunction = 0x9B,
     kJump = 0x99,
     kIf = 0x9D,
     kGotoFrame2 = 0x9F,
@@ -118,6 +123,40 @@ void ReadActionBody(SwfBitReader& body, swf::Action& action, SwfBitReader& in, S
                 action.values.push_back(ReadPushValue(body));
             }
             break;
+        // Functions, with blocks and try blocks: their code follows the record and runs
+        // when called or in another object's scope, not here.
+        case kDefineFunction:
+        case kDefineFunction2: {
+            body.String();  // name
+            const std::uint16_t params = body.U16();
+            if (action.code == kDefineFunction2) {
+                body.U8();   // registers
+                body.U16();  // flags
+            }
+            for (std::size_t i = 0; i < params && !body.Failed(); ++i) {
+                if (action.code == kDefineFunction2) {
+                    body.U8();  // register
+                }
+                body.String();
+            }
+            action.kind = Kind::SkipBlock;
+            action.skip = body.U16();
+            break;
+        }
+        case kWith:
+            action.kind = Kind::SkipBlock;
+            action.skip = body.U16();
+            break;
+        case kTry: {
+            body.U8();  // flags
+            const std::uint32_t trySize = body.U16();
+            const std::uint32_t catchSize = body.U16();
+            const std::uint32_t finallySize = body.U16();
+            // The catch name or register that follows is inside the record's length.
+            action.kind = Kind::SkipBlock;
+            action.skip = trySize + catchSize + finallySize;
+            break;
+        }
         case kConstantPool: {
             action.kind = Kind::ConstantPool;
             const std::uint16_t count = body.U16();
@@ -159,6 +198,9 @@ swf::ActionBlock ReadDoAction(SwfBitReader& in, SwfBudget& budget) {
                 break;
             case kPop:
                 action.kind = Kind::Pop;
+                break;
+            case kSetTarget2:
+                action.kind = Kind::SetTarget2;
                 break;
             default:
                 break;

@@ -116,6 +116,14 @@ private:
             case Kind::Pop:
                 Pop();
                 break;
+            case Kind::SetTarget2: {
+                // Only a target known to be the own timeline keeps the actions here.
+                const Value target = Pop();
+                target_ = target.kind == Value::Kind::String ? target.text : "?";
+                break;
+            }
+            case Kind::SkipBlock:
+                return MoveTo(std::ptrdiff_t(action.end) + std::ptrdiff_t(action.skip), pc);
             case Kind::Jump:
                 return JumpFrom(action, pc);
             case Kind::If: {
@@ -138,9 +146,13 @@ private:
         }
     }
 
-    // Moves pc to the action the jump lands on; landing past the last action ends the run.
     bool JumpFrom(const swf::Action& action, std::size_t& pc) {
-        const std::ptrdiff_t target = std::ptrdiff_t(action.end) + action.jump;
+        return MoveTo(std::ptrdiff_t(action.end) + action.jump, pc);
+    }
+
+    // Moves pc to the action at that offset of the block; an offset where no action starts
+    // (past the last one, or inside one) ends the run.
+    bool MoveTo(std::ptrdiff_t target, std::size_t& pc) {
         const auto it = std::lower_bound(actions_.begin(), actions_.end(), target,
                                          [](const swf::Action& a, std::ptrdiff_t offset) {
                                              return std::ptrdiff_t(a.offset) < offset;

@@ -34,6 +34,8 @@ struct Action {
         Jump,          // offset: bytes from the end of this action
         If,            // jumps when the popped value is true
         Pop,
+        SetTarget2,  // target from the stack
+        SkipBlock,   // skip: bytes after this action that hold code run elsewhere
         Other,
     };
     Kind kind = Kind::Other;
@@ -45,6 +47,7 @@ struct Action {
     bool play = false;
     std::uint16_t sceneBias = 0;
     std::int16_t jump = 0;
+    std::uint32_t skip = 0;
     std::vector<ActionValue> values;
     std::vector<std::string> pool;
 };

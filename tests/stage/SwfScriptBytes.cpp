@@ -117,4 +117,22 @@ Bytes SetTargetAction(const std::string& target) {
     return ActionWithBody(0x8B, body);
 }
 
+Bytes SetTarget2Action() {
+    return ActionCode(0x20);
+}
+
+Bytes DefineFunctionAction(const std::string& name, std::uint16_t bodySize) {
+    Bytes body;
+    AppendString(body, name);
+    body.push_back(0);  // no parameters
+    body.push_back(0);
+    body.push_back(std::uint8_t(bodySize & 0xFF));
+    body.push_back(std::uint8_t(bodySize >> 8));
+    return ActionWithBody(0x9B, body);
+}
+
+Bytes WithAction(std::uint16_t bodySize) {
+    return ActionWithBody(0x94, {std::uint8_t(bodySize & 0xFF), std::uint8_t(bodySize >> 8)});
+}
+
 }  // namespace stage

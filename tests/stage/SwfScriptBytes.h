@@ -29,5 +29,9 @@ Bytes ConstantPoolAction(std::initializer_list<std::string> strings);
 Bytes JumpAction(std::int16_t offset);
 Bytes IfAction(std::int16_t offset);
 Bytes SetTargetAction(const std::string& target);
+Bytes SetTarget2Action();
+// The records that open a function's or a with block's code of bodySize bytes after them.
+Bytes DefineFunctionAction(const std::string& name, std::uint16_t bodySize);
+Bytes WithAction(std::uint16_t bodySize);
 
 }  // namespace stage
