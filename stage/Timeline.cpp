@@ -10,8 +10,10 @@ namespace stage {
 
 namespace {
 
-// Frames that actions may go to, one after another, while one frame is entered.
+// Frames that actions may go to, one after another, while one frame is entered, and the
+// control tags those jumps may pass through before no further jump is taken.
 constexpr int kMaxGotosPerFrame = 64;
+constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -45,7 +47,9 @@ void TimelineInstance::Advance() {
 
 void TimelineInstance::RunFrameActions() {
     using Kind = TimelineCommand::Kind;
-    for (int gotos = 0; gotos < kMaxGotosPerFrame; ++gotos) {
+    std::size_t passed = 0;
+    for (int gotos = 0; gotos < kMaxGotosPerFrame && passed <= kMaxControlsPassedPerFrame;
+         ++gotos) {
         bool moved = false;
         const swf::Frame& frame = timeline_.frames[frameIndex_];
         for (const swf::ActionBlock& block : frame.actions) {
@@ -60,23 +64,23 @@ void TimelineInstance::RunFrameActions() {
                         break;
                     case Kind::GotoFrame:
                         playing_ = false;
-                        moved = GoTo(std::min(command.frame, last)) || moved;
+                        moved = GoTo(std::min(command.frame, last), passed) || moved;
                         break;
                     case Kind::GotoLabel: {
                         playing_ = false;
                         const auto label = timeline_.labels.find(command.label);
                         if (label != timeline_.labels.end()) {
-                            moved = GoTo(std::min(label->second, last)) || moved;
+                            moved = GoTo(std::min(label->second, last), passed) || moved;
                         }
                         break;
                     }
                     case Kind::NextFrame:
                         playing_ = false;
-                        moved = GoTo(std::min(frameIndex_ + 1, last)) || moved;
+                        moved = GoTo(std::min(frameIndex_ + 1, last), passed) || moved;
                         break;
                     case Kind::PrevFrame:
                         playing_ = false;
-                        moved = GoTo(frameIndex_ > 0 ? frameIndex_ - 1 : 0) || moved;
+                        moved = GoTo(frameIndex_ > 0 ? frameIndex_ - 1 : 0, passed) || moved;
                         break;
                 }
             }
@@ -88,7 +92,7 @@ void TimelineInstance::RunFrameActions() {
     }
 }
 
-bool TimelineInstance::GoTo(std::size_t index) {
+bool TimelineInstance::GoTo(std::size_t index, std::size_t& passed) {
     if (index == frameIndex_) {
         return false;
     }
@@ -99,6 +103,7 @@ bool TimelineInstance::GoTo(std::size_t index) {
     }
     for (; next <= index; ++next) {
         ApplyFrame(next);
+        passed += timeline_.frames[next].controls.size();
     }
     frameIndex_ = index;
     return true;

@@ -65,8 +65,9 @@ private:
     void ApplyFrame(std::size_t index);
     // Runs the actions of the frame shown, and of the frames they go to.
     void RunFrameActions();
-    // Shows frame `index` as if played up to it; false when it is the frame already shown.
-    bool GoTo(std::size_t index);
+    // Shows frame `index` as if played up to it, adding the control tags it applied to passed;
+    // false when it is the frame already shown.
+    bool GoTo(std::size_t index, std::size_t& passed);
     void Place(const swf::Place& place);
     static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
