@@ -8,15 +8,13 @@
 #include <QtEndian>
 
 #include "ui/StatusNotifierItemAdaptor.h"
+#include "ui/art/PetIcon.h"
 
 namespace {
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
-
-// Pictures up to this side go over the bus; panels scale down from the largest.
-constexpr int kSides[] = {16, 22, 24, 32, 48, 64};
 
 QString TitleOf(const QString& toolTip) {
     return toolTip.section(u'\n', 0, 0);
@@ -54,7 +52,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& toolT
 
 SniPixmaps SniPixmapsOf(const QIcon& icon) {
     SniPixmaps pixmaps;
-    for (const int side : kSides) {
+    for (const int side : kOfferedSides) {
         const QImage image =
             icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {

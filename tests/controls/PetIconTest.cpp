@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <vector>
@@ -54,6 +55,24 @@ TEST(PetIcon, FacesAreDistinctAtTheSmallestAndLargestSides) {
     }
 }
 
+int Threads() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// Qt's painter would spread large fills over a pool of threads that lingers
+// for half a minute; the faces are drawn so that it never starts.
+TEST(PetIcon, DrawingStartsNoThreads) {
+    const int before = Threads();
+    for (const Face face : kFaces) {
+        for (const int side : kIconSides) {
+            Drawn(face, side);
+        }
+    }
+    EXPECT_EQ(Threads(), before);
+}
+
 TEST(PetIcon, AnEndedLifeIsGrey) {
     const QImage ended = Drawn(Face::Ended, 64);
     const QColor belly = ended.pixelColor(50, 40);
@@ -61,11 +80,12 @@ TEST(PetIcon, AnEndedLifeIsGrey) {
     EXPECT_GT(Drawn(Face::Content, 64).pixelColor(50, 40).hsvSaturation(), 60);
 }
 
-TEST(PetIcon, OffersTheInstalledSides) {
+TEST(PetIcon, OffersTheWindowsTheSidesPanelsShow) {
     const QList<QSize> sides = PetIcon(Face::Content).availableSizes();
-    ASSERT_EQ(sides.size(), static_cast<qsizetype>(kIconSides.size()));
-    for (std::size_t i = 0; i < kIconSides.size(); ++i) {
-        EXPECT_EQ(sides[static_cast<qsizetype>(i)], QSize(kIconSides[i], kIconSides[i]));
+    ASSERT_EQ(sides.size(), static_cast<qsizetype>(kOfferedSides.size()));
+    for (std::size_t i = 0; i < kOfferedSides.size(); ++i) {
+        EXPECT_EQ(sides[static_cast<qsizetype>(i)], QSize(kOfferedSides[i], kOfferedSides[i]));
+        EXPECT_LE(kOfferedSides[i], 64);
     }
 }
 

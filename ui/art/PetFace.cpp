@@ -192,15 +192,12 @@ void DrawHalo(QPainter& painter) {
     painter.drawEllipse(QPointF(50, 8), 22, 6);
 }
 
-}  // namespace
+// Qt's painter hands a fill of more than about a hundred spans to a pool of
+// threads. Drawn a few rows at a time, every fill stays below that, the
+// picture is the same, and the program starts no pool for its icons.
+constexpr int kBandRows = 6;
 
-QImage DrawPetFace(int side, Face face) {
-    const Palette colours = face == Face::Ended ? Grey() : Palette();
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(side / 100.0, side / 100.0);
+void DrawFace(QPainter& painter, const Palette& colours, Face face) {
     DrawEars(painter, colours);
     DrawTuft(painter, colours);
     DrawBody(painter, colours);
@@ -233,6 +230,22 @@ QImage DrawPetFace(int side, Face face) {
             break;
         case Face::Content:
             break;
+    }
+}
+
+}  // namespace
+
+QImage DrawPetFace(int side, Face face) {
+    const Palette colours = face == Face::Ended ? Grey() : Palette();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int top = 0; top < side; top += kBandRows) {
+        painter.resetTransform();
+        painter.setClipRect(0, top, side, kBandRows);
+        painter.scale(side / 100.0, side / 100.0);
+        DrawFace(painter, colours, face);
     }
     return image;
 }

@@ -38,7 +38,7 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const int side : kIconSides) {
+        for (const int side : kOfferedSides) {
             sizes.append(QSize(side, side));
         }
         return sizes;
