@@ -524,7 +524,7 @@ def hostile_movies(app_dir, workdir, checks, maker):
                              interval=0.01)
             took = time.monotonic() - began
             checks.check(took <= 1.0, f"with \"{name}\" as Default.swf, \"Автор\" opens the "
-                         "About window within a second", f"{took:.2f} s")
+                         f"About window within a second ({took:.2f} s)")
             pet.click(ABOUT_BUTTON, window=about)
             wait_for(lambda: not pet.mapped(about), 3, "the About window to close")
             if name in ("device", "fifo"):
@@ -532,7 +532,7 @@ def hostile_movies(app_dir, workdir, checks, maker):
                              "empty", f"{pet.stage_drawn():.0%} drawn")
             peak = peak_memory_kib(pet.process.pid)
             checks.check(peak < MOST_MEMORY_KIB, f"with \"{name}\", the pet stays under "
-                         f"{MOST_MEMORY_KIB // 1024} MiB", f"{peak // 1024} MiB at most")
+                         f"{MOST_MEMORY_KIB // 1024} MiB ({peak / 1024:.1f} MiB at most)")
             exit_ends(pet, checks)
     finally:
         checks.screen = None
