@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "stage/FrameWorker.h"
@@ -29,6 +30,8 @@ struct TShockwaveFlash::Stage {
     bool loaded = false;  // the worker has a movie that may move
     QSize pixels;         // the size asked of the worker
     QTimer timer;
+    // A frame that was on its way when the stage was hidden, shown when it is shown again.
+    std::optional<stage::FrameAnswer> held;
     QImage frame;                         // the picture showing, null for an empty stage
     std::vector<stage::FramePatch> loop;  // frames over `frame` while the movie loops
     std::size_t loopAt = 0;
@@ -45,6 +48,7 @@ TShockwaveFlash::~TShockwaveFlash() = default;
 
 void TShockwaveFlash::SetMovie(const QString& path) {
     ++stage_->generation;
+    stage_->held.reset();
     stage_->loaded = false;
     stage_->loop.clear();
     UpdateTimer();
@@ -55,6 +59,12 @@ void TShockwaveFlash::SetMovie(const QString& path) {
 
 void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
     if (answer.generation != stage_->generation) {
+        return;
+    }
+    const bool next = answer.kind == stage::FrameAnswer::Kind::Frame ||
+                      answer.kind == stage::FrameAnswer::Kind::Loop;
+    if (next && !isVisible()) {
+        stage_->held = answer;
         return;
     }
     switch (answer.kind) {
@@ -155,6 +165,11 @@ void TShockwaveFlash::resizeEvent(QResizeEvent* event) {
 
 void TShockwaveFlash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (stage_->held) {
+        const stage::FrameAnswer held = std::move(*stage_->held);
+        stage_->held.reset();
+        Take(held);
+    }
     UpdateSize();
     UpdateTimer();
 }
