@@ -1,6 +1,7 @@
 #include "stage/BlendModes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace stage {
 

@@ -85,7 +85,8 @@ void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors) {
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (row[x] == 0 && colors.add[3] <= 0) {
+            // Nothing drawn there: an added alpha shows nothing, as it does on shapes.
+            if (row[x] == 0) {
                 continue;
             }
             const QRgb p = qUnpremultiply(row[x]);

@@ -51,13 +51,17 @@ void Silhouette(BitWriter& out, double blur, double angle, double distance, std:
 
 // PlaceObject3 of character 1 at depth 1 with a character and a (zero) matrix; `effects`
 // follows the common fields, as flags2 announces.
-Bytes PlaceObject3(std::uint8_t flags2, const Bytes& effects, std::uint16_t character = 1) {
+Bytes PlaceObject3(std::uint8_t flags2, const Bytes& effects, std::uint16_t character = 1,
+                   const swf::ColorTransform* colors = nullptr) {
     BitWriter out;
-    out.WriteU8(0x06);
+    out.WriteU8(colors != nullptr ? 0x0E : 0x06);
     out.WriteU8(flags2);
     out.WriteU16(1);
     out.WriteU16(character);
     movies::WriteMatrix(out, swf::Matrix{});
+    if (colors != nullptr) {
+        movies::WriteColorTransformWithAlpha(out, *colors);
+    }
     out.WriteBytes(effects);
     return Tag(swf::TagCode::PlaceObject3, out.Bytes());
 }
@@ -344,6 +348,17 @@ TEST(EffectRecords, AnOpaqueBackgroundFillsTheBoundsOfWhatTheObjectDraws) {
                       {36, 10, kWhite}},
                      flags2 == 0x44 ? "cached" : "not cached");
     }
+}
+
+TEST(EffectRecords, ALayersColourTransformTintsOnlyWhatItDraws) {
+    const Bytes sprite =
+        DefineSprite(3, {PlaceObject2(1, 1), PlaceObject2(2, 1, 300, 0), ShowFrame(), End()});
+    swf::ColorTransform tint;
+    tint.add[1] = 255;
+    tint.add[3] = 128;
+    const auto movie = ReadMovie({sprite, PlaceObject3(0x02, {2}, 3, &tint)});
+    ASSERT_NE(movie, nullptr);
+    ExpectPixels(Draw(movie), {{15, 10, 0xFFFFFF00}, {22, 10, kWhite}}, "layer with a tint");
 }
 
 TEST(EffectRecords, BrokenFilterListsFailTheMovie) {
