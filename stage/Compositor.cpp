@@ -6,6 +6,7 @@
 #include "stage/BitmapDecoder.h"
 #include "stage/CoveragePaint.h"
 #include "stage/EffectLayer.h"
+#include "stage/MorphShapeAt.h"
 #include "stage/TextShape.h"
 #include "swf/Units.h"
 
@@ -70,6 +71,9 @@ Compositor::Compositor(std::shared_ptr<const swf::Movie> movie) : movie_(std::mo
     for (const auto& [id, shape] : movie_->shapes) {
         shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape), bitmaps_));
     }
+    for (const auto& [id, morph] : movie_->morphShapes) {
+        morphs_.emplace(id, MorphEntry{morph, {}});
+    }
     AddTextShapes(*movie_, shapes_);
 }
 
@@ -127,7 +131,8 @@ std::vector<Compositor::ObjectKey> Compositor::StillKeys(const TimelineInstance&
         if (object.sprite || object.clipDepth != 0 || NeedsLayer(object) || !object.visible) {
             break;
         }
-        keys.push_back(ObjectKey{depth, object.characterId, object.matrix, object.cxform});
+        keys.push_back(
+            ObjectKey{depth, object.characterId, object.matrix, object.cxform, object.ratio});
     }
     return keys;
 }
@@ -266,6 +271,15 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
     const auto shape = shapes_.find(object.characterId);
     if (shape != shapes_.end()) {
         pass.painter.Draw(shape->second, transform, objectColors, pass.asMask);
+        return;
+    }
+    const auto morph = morphs_.find(object.characterId);
+    if (morph != morphs_.end()) {
+        const RenderShape& atRatio = morph->second.shapes.Get(object.ratio, [&] {
+            return BuildRenderShape(ConvertShape(MorphShapeAt(*morph->second.morph, object.ratio)),
+                                    bitmaps_);
+        });
+        pass.painter.Draw(atRatio, transform, objectColors, pass.asMask);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "stage/FrameBudget.h"
 #include "stage/FrameLayer.h"
+#include "stage/RecentCache.h"
 #include "stage/RenderQuality.h"
 #include "stage/RenderShape.h"
 #include "stage/ShapePainter.h"
@@ -85,6 +86,7 @@ private:
         std::uint16_t characterId = 0;
         swf::Matrix matrix;
         swf::Cxform cxform;
+        std::uint16_t ratio = 0;  // morph shapes
         bool operator==(const ObjectKey&) const = default;
     };
     static std::vector<ObjectKey> StillKeys(const TimelineInstance& root);
@@ -96,9 +98,15 @@ private:
     std::shared_ptr<const swf::Movie> movie_;
     BitmapImages bitmaps_;                         // decoded, by character id
     std::map<std::uint16_t, RenderShape> shapes_;  // shapes, and bitmaps placed by themselves
-    std::vector<ObjectKey> lastKeys_;              // the still-drawable objects of the last frame
-    std::vector<ObjectKey> stillKeys_;             // the objects drawn into still_
-    QImage still_;                                 // background and the objects of stillKeys_
+    // A morph shape and its pictures at the ratios it was last drawn at.
+    struct MorphEntry {
+        std::shared_ptr<const swf::MorphShape> morph;
+        RecentCache<std::uint16_t, RenderShape, 2> shapes;
+    };
+    std::map<std::uint16_t, MorphEntry> morphs_;
+    std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
+    std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
+    QImage still_;                      // background and the objects of stillKeys_
     RenderQuality stillQuality_ = RenderQuality::High;
     ShapeScratch scratch_;
 };

@@ -8,6 +8,7 @@
 #include "stage/SwfBitmapTags.h"
 #include "stage/SwfButtons.h"
 #include "stage/SwfFilterRecords.h"
+#include "stage/SwfMorphTags.h"
 #include "stage/SwfTagNames.h"
 #include "stage/SwfTextTags.h"
 #include "swf/Limits.h"
@@ -317,6 +318,12 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                     }
                     break;
                 }
+                case TagCode::DefineMorphShape:
+                case TagCode::DefineMorphShape2:
+                    Define(body, movie->morphShapes,
+                           ReadDefineMorphShape(body, code == TagCode::DefineMorphShape ? 1 : 2,
+                                                budget));
+                    break;
                 case TagCode::JpegTables:
                     jpegTables = ReadJpegTables(body);
                     break;

@@ -9,6 +9,7 @@
 #include "swf/Actions.h"
 #include "swf/Bitmap.h"
 #include "swf/Effects.h"
+#include "swf/Morph.h"
 #include "swf/Records.h"
 
 // A whole movie as plain data: its characters and its timelines of control tags.
@@ -88,6 +89,7 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const Shape>> shapes;
     std::map<std::uint16_t, std::shared_ptr<const Sprite>> sprites;
     std::map<std::uint16_t, std::shared_ptr<const Bitmap>> bitmaps;
+    std::map<std::uint16_t, std::shared_ptr<const MorphShape>> morphShapes;
     std::map<std::uint16_t, std::shared_ptr<const Font>> fonts;
     std::map<std::uint16_t, std::shared_ptr<const Text>> texts;
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;

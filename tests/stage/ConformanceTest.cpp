@@ -13,12 +13,11 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Morph shapes are not drawn yet. Bitmap fills drawn much smaller than the bitmap are sampled
-// from its halvings, which Flash does otherwise (acid-bitmap-fill: 96 %).
+// Bitmap fills drawn much smaller than the bitmap are sampled from its halvings, which Flash
+// does otherwise (acid-bitmap-fill: 96 %).
 const std::set<std::string> kBelow99 = {
     "acid-bitmap-fill/output",
     "gradient-transform/output",
-    "morph-invalid-clip-depth/output",
     "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
@@ -40,6 +39,7 @@ const std::set<std::string> kOwnChecksNotMet = {
     "filter-blur-size/output",
     "filter-drop-shadow-angles/output",
     "gradient-transform/output",
+    // Its vertical gradient a level off on 1500 of 2400 pixels, as gradient ramps are above.
     "morph-invalid-clip-depth/output",
     "strokes-scale/output",
     "acid-gradient/output",
