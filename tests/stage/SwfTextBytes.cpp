@@ -115,13 +115,13 @@ Bytes DefineFontInfo(std::uint16_t id, const std::string& name,
 }
 
 Bytes DefineText(int version, std::uint16_t id, const swf::Rect& bounds,
-                 const std::vector<TestTextRun>& runs) {
+                 const std::vector<TestTextRun>& runs, const swf::Matrix& matrix) {
     constexpr int kGlyphBits = 8;
     constexpr int kAdvanceBits = 16;
     BitWriter out;
     out.WriteU16(id);
     movies::WriteRect(out, bounds);
-    out.WriteU8(0);  // identity matrix
+    movies::WriteMatrix(out, matrix);
     out.WriteU8(kGlyphBits);
     out.WriteU8(kAdvanceBits);
     for (const TestTextRun& run : runs) {
@@ -165,9 +165,9 @@ Bytes DefineEditText(std::uint16_t id, const TestEditText& field) {
     out.WriteU8(std::uint8_t(field.rgba >> 8));
     out.WriteU8(std::uint8_t(field.rgba));
     out.WriteU8(field.align);
-    out.WriteU16(0);  // margins and indent
-    out.WriteU16(0);
-    out.WriteU16(0);
+    out.WriteU16(field.leftMargin);
+    out.WriteU16(field.rightMargin);
+    out.WriteU16(field.indent);
     out.WriteS16(field.leading);
     out.WriteString("");  // variable name
     out.WriteString(field.text);

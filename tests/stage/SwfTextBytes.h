@@ -36,9 +36,9 @@ struct TestTextRun {
     std::vector<std::pair<std::uint32_t, std::int32_t>> glyphs;  // index, advance
 };
 
-// DefineText (version 1: colours without alpha) or DefineText2, identity matrix.
+// DefineText (version 1: colours without alpha) or DefineText2.
 Bytes DefineText(int version, std::uint16_t id, const swf::Rect& bounds,
-                 const std::vector<TestTextRun>& runs);
+                 const std::vector<TestTextRun>& runs, const swf::Matrix& matrix = {});
 
 struct TestEditText {
     swf::Rect bounds;
@@ -48,6 +48,9 @@ struct TestEditText {
     std::uint32_t rgba = 0x000000FF;
     std::uint8_t align = 0;  // 0 left, 1 right, 2 centre, 3 justify
     std::int16_t leading = 0;
+    std::uint16_t leftMargin = 0;  // twips
+    std::uint16_t rightMargin = 0;
+    std::uint16_t indent = 0;
     bool html = false;
     bool wordWrap = false;
     bool multiline = false;

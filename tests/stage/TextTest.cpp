@@ -96,6 +96,11 @@ TEST(StaticText, RecordTypesReadAndDraw) {
              EXPECT_EQ(movie.texts.at(5)->records[0].color.a, 0x80);
          },
          {{20, 20, 0x7F7FFF}, {45, 25, 0x7F7FFF}, {45, 15, kWhite}}},
+        {"the text matrix places the runs",
+         {DefineFont2(2, 1, "Boxes", kGlyphs),
+          DefineText(1, 5, kStage, {AbRun(0xFF0000FF)}, swf::Matrix{1, 0, 0, 1, 400, -200})},
+         [](const swf::Movie& movie) { EXPECT_EQ(movie.texts.at(5)->matrix.tx, 400); },
+         {{40, 10, kRed}, {65, 15, kRed}, {20, 20, kWhite}, {40, 25, kWhite}}},
         {"a run in a font not defined draws nothing",
          {DefineText(1, 5, kStage, {AbRun(0xFF0000FF)})},
          [](const swf::Movie& movie) { EXPECT_TRUE(movie.fonts.empty()); },
@@ -179,6 +184,16 @@ TEST(EditText, FieldsLayOutTheirInitialText) {
         {"one line, cut at the bounds",
          with(Field("A A"), [&](TestEditText& f) { f.bounds = narrow; }),
          {{12, 12, kGreen}, {12, 32, kWhite}, {28, 12, kGreen}, {35, 12, kWhite}}},
+        {"margins and the first line's indent",
+         with(Field("A A"),
+              [](TestEditText& f) {
+                  f.bounds.xMax = 1200;
+                  f.leftMargin = 200;
+                  f.rightMargin = 100;
+                  f.indent = 100;
+                  f.multiline = f.wordWrap = true;
+              }),
+         {{26, 12, kGreen}, {14, 12, kWhite}, {21, 32, kGreen}, {10, 32, kWhite}}},
         {"line breaks and leading",
          with(Field("A\rA"),
               [](TestEditText& f) {
