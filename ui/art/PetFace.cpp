@@ -192,7 +192,7 @@ void DrawHalo(QPainter& painter) {
     painter.drawEllipse(QPointF(50, 8), 22, 6);
 }
 
-// Qt's painter hands a fill of more than about a hundred spans to a pool of
+// Qt's painter hands a fill of more than a few dozen spans to a pool of
 // threads. Drawn a few rows at a time, every fill stays below that, the
 // picture is the same, and the program starts no pool for its icons.
 constexpr int kBandRows = 6;

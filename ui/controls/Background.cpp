@@ -19,6 +19,12 @@ int GradientGreen(int y, int height) {
     return ((-ramp) % 256 + 256) % 256;
 }
 
+namespace {
+
+constexpr int kBandRows = 16;
+
+}  // namespace
+
 void PaintGradientBackground(QPainter& painter, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
@@ -33,5 +39,9 @@ void PaintGradientBackground(QPainter& painter, int width, int height) {
             *pixel++ = 200;
         }
     }
-    painter.drawImage(0, 0, image);
+    // Qt's painter hands a picture of more than a few dozen rows to a pool of
+    // threads that lingers for half a minute; in bands it stays on this one.
+    for (int top = 0; top < height; top += kBandRows) {
+        painter.drawImage(QPoint(0, top), image, QRect(0, top, width, kBandRows));
+    }
 }
