@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 #include "stage/TShockwaveFlash.h"
+#include "tests/stage/HandMadeSwf.h"
 #include "tests/stage/SwfTextBytes.h"
 
 namespace {
@@ -102,6 +104,30 @@ std::vector<std::uint8_t> DeviceTextMovie() {
     return stage::Movie(
         stage, {stage::DefineFont2(2, 1, "_sans", {}, false), stage::DefineEditText(1, field),
                 stage::PlaceObject2(1, 1), stage::ShowFrame(), stage::End()});
+}
+
+// A 4000 x 4000 JPEG photograph-like picture filling a 550 x 400 stage through a smoothed,
+// clipped bitmap fill: the bitmap drawn about ten times smaller than its size.
+std::vector<std::uint8_t> LargeBitmapMovie() {
+    constexpr int kSide = 4000;
+    QImage picture(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < kSide; ++x) {
+            line[x] = qRgb((x * 255) / kSide, (y * 255) / kSide, ((x ^ y) >> 3) & 0xFF);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 90);
+    std::vector<std::uint8_t> bitmap = {1, 0};
+    bitmap.insert(bitmap.end(), jpeg.begin(), jpeg.end());
+    const swf::Rect stage{0, 11000, 0, 8000};
+    const std::int32_t twipsPerPixel = 2;  // 8000 twips of bitmap over 11000 of stage
+    return stage::Movie(stage, {stage::Tag(swf::TagCode::DefineBitsJpeg2, bitmap),
+                                stage::BitmapShape(2, stage, 1, 0x41, twipsPerPixel),
+                                stage::PlaceObject2(1, 2), stage::ShowFrame(), stage::End()});
 }
 
 // Processor share of the event loop running for the given time.
@@ -196,6 +222,24 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("FrameOwnSizeHigh/") + name).c_str(), Frame,
                                      bytes, QSize(), stage::RenderQuality::High, true);
         benchmark::RegisterBenchmark((std::string("Frame100High/") + name).c_str(), Frame, bytes,
+                                     QSize(100, 100), stage::RenderQuality::High, true);
+    }
+    // Bitmaps: one much larger than the stage (decoding it is part of loading), and the
+    // conformance case of bitmap fills. Morph shapes: a gradient morph made over each frame.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pictures = {
+        {"large-bitmap", LargeBitmapMovie()},
+        {"acid-bitmap-fill", Load(QString(CONFORMANCE_DIR) + "/acid-bitmap-fill/test.swf")},
+        {"morph-invalid-clip-depth",
+         Load(QString(CONFORMANCE_DIR) + "/morph-invalid-clip-depth/test.swf")}};
+    for (const auto& [name, bytes] : pictures) {
+        if (bytes.empty()) {
+            continue;
+        }
+        benchmark::RegisterBenchmark(("Load/" + name).c_str(), LoadMovie, bytes)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FrameOwnSizeHigh/" + name).c_str(), Frame, bytes, QSize(),
+                                     stage::RenderQuality::High, true);
+        benchmark::RegisterBenchmark(("Frame100High/" + name).c_str(), Frame, bytes,
                                      QSize(100, 100), stage::RenderQuality::High, true);
     }
     benchmark::RunSpecifiedBenchmarks();
