@@ -82,27 +82,21 @@ QImage DecodeEncoded(const swf::Bitmap& bitmap, BitmapBudget& budget) {
         budget.bytes -= std::size_t(size.width()) * std::size_t(size.height()) * sizeof(QRgb);
         return {};
     }
-    if (!jpeg || bitmap.alpha.empty()) {
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
+    // In place for the 32-bit images JPEG and most PNG files decode to: no second copy.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     std::vector<std::uint8_t> alpha;
-    if (!InflateExactly(bitmap.alpha, alpha, std::size_t(size.width()) * size.height())) {
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull()) {
-        return {};
+    if (image.isNull() || !jpeg || bitmap.alpha.empty() ||
+        !InflateExactly(bitmap.alpha, alpha, std::size_t(size.width()) * size.height())) {
+        return image;
     }
     for (int y = 0; y < size.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const std::uint8_t* a = alpha.data() + std::size_t(y) * size.width();
         for (int x = 0; x < size.width(); ++x) {
-            line[x] = Premultiplied(qRed(in[x]), qGreen(in[x]), qBlue(in[x]), a[x]);
+            line[x] = Premultiplied(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), a[x]);
         }
     }
-    return out;
+    return image;
 }
 
 QImage DecodeLossless(const swf::Bitmap& bitmap, BitmapBudget& budget) {
