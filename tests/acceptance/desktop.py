@@ -1,6 +1,7 @@
 """A desktop of its own for one run: Xvfb, the openbox window manager and, when
 asked, the trayer tray host. Everything started here is stopped here."""
 
+import errno
 import os
 import signal
 import subprocess
@@ -95,8 +96,20 @@ class Desktop:
 
     def spawn(self, argv, log_name, env=None, **kwargs):
         log = open(os.path.join(self.workdir, log_name), "a")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=log,
-                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, **kwargs)
+        # A program file just copied can still be open for writing in a child
+        # that another scenario's thread forked meanwhile; exec then fails
+        # with ETXTBSY until that child has closed it.
+        deadline = time.monotonic() + 5
+        while True:
+            try:
+                process = subprocess.Popen(argv, env=env or self.env, stdout=log,
+                                           stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                           **kwargs)
+                break
+            except OSError as error:
+                if error.errno != errno.ETXTBSY or time.monotonic() >= deadline:
+                    raise
+                time.sleep(0.05)
         self._processes.append(process)
         return process
 
