@@ -16,11 +16,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import traceback
 
-from checks import Checks, close, summary
+from checks import Checks, close, missing_tools, run_scenarios
 from desktop import DESKTOP_COLOUR, Desktop, eventually, holds_for, wait_for
 from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTTONS, GAUGE_LEFT,
                  GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_GROUPS, MENU_OFFSET, MENU_SIZE,
@@ -545,10 +543,8 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--hostile-maker", help="the program that writes the hostile movies")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop", "weston"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing; tools/install-deps.sh test installs it", file=sys.stderr)
-            return 1
+    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop", "weston")):
+        return 1
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
     scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray")),
@@ -557,26 +553,7 @@ def main():
         scenarios.append((lambda app, work, checks: hostile_movies(app, work, checks,
                                                                    args.hostile_maker),
                           Checks(workdir, "hostile movies")))
-
-    def run(scenario, checks):
-        try:
-            scenario(app_dir, workdir, checks)
-        except Exception as stopped:  # noqa: BLE001 - reported as a failed check
-            checks.note(traceback.format_exc().rstrip())
-            checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
-
-    # Each scenario has a desktop of its own, so all run at once.
-    threads = [threading.Thread(target=run, args=scenario) for scenario in scenarios]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    ok = summary([checks for _, checks in scenarios])
-    if ok and not args.keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    else:
-        print(f"logs and pictures kept in {workdir}", file=sys.stderr)
-    return 0 if ok else 1
+    return run_scenarios(app_dir, workdir, scenarios, args.keep)
 
 
 if __name__ == "__main__":

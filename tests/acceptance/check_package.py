@@ -13,14 +13,12 @@ beside the program."""
 
 import os
 import pwd
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
-import traceback
 
-from checks import Checks, summary
+from checks import Checks, finish, missing_tools
 from desktop import Desktop, eventually
 from pet import BUTTONS, MOVIES, STATS, Pet, gauge_columns, read_ini, write_ini
 from xtool import Tools
@@ -238,12 +236,8 @@ def portable_folder(cmake, build, user, checks, workdir):
 
 def main():
     cpack, cmake, build, source = sys.argv[1:5]
-    missing = [t for t in ("dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli",
-                           "file", "Xvfb", "openbox", "xdotool")
-               if not shutil.which(t)]
-    if missing:
-        print(f"missing: {' '.join(missing)}; tools/install-deps.sh test installs them",
-              file=sys.stderr)
+    if missing_tools(("dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli",
+                       "file", "Xvfb", "openbox", "xdotool")):
         return 1
     workdir = tempfile.mkdtemp(prefix="pukh-package-")
     os.chmod(workdir, 0o755)  # the pet's user must reach the unpacked program
@@ -256,15 +250,9 @@ def main():
             check_desktop_files(root, source, checks)
             packaged_program(root, User(workdir, "packaged"), checks, workdir)
         portable_folder(cmake, build, User(workdir, "portable"), checks, workdir)
-    except Exception as stopped:  # noqa: BLE001 - reported as a failed check
-        checks.note(traceback.format_exc().rstrip())
-        checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
-    ok = summary([checks])
-    if ok:
-        shutil.rmtree(workdir, ignore_errors=True)
-    else:
-        print(f"logs and pictures kept in {workdir}", file=sys.stderr)
-    return 0 if ok else 1
+    except Exception as error:  # noqa: BLE001 - reported as a failed check
+        checks.stopped(error)
+    return finish([checks], workdir)
 
 
 if __name__ == "__main__":

@@ -10,15 +10,12 @@ trayer.
 import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import traceback
 
-from checks import Checks, summary
+from checks import Checks, missing_tools, run_scenarios
 from desktop import Desktop, eventually, holds_for, wait_for
 from pet import BUTTONS, TRIANGLE, Pet, make_folder
 from session_bus import SessionBus
@@ -199,34 +196,14 @@ def main():
     parser.add_argument("app_dir")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "trayer", "xdotool", "dbus-daemon"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing; tools/install-deps.sh test installs it", file=sys.stderr)
-            return 1
+    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "dbus-daemon")):
+        return 1
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-dbus-desktop-")
     scenarios = [(host_before_the_pet, Checks(workdir, "watcher first")),
                  (host_after_the_pet, Checks(workdir, "watcher later")),
                  (x_tray_after_the_pet, Checks(workdir, "trayer later"))]
-
-    def run(scenario, checks):
-        try:
-            scenario(app_dir, workdir, checks)
-        except Exception as stopped:  # noqa: BLE001 - reported as a failed check
-            checks.note(traceback.format_exc().rstrip())
-            checks.check(False, "the run could go on", f"{type(stopped).__name__}: {stopped}")
-
-    threads = [threading.Thread(target=run, args=scenario) for scenario in scenarios]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    ok = summary([checks for _, checks in scenarios])
-    if ok and not args.keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    else:
-        print(f"logs and pictures kept in {workdir}", file=sys.stderr)
-    return 0 if ok else 1
+    return run_scenarios(app_dir, workdir, scenarios, args.keep)
 
 
 if __name__ == "__main__":
