@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from desktop import DESKTOP_COLOUR, Desktop, wait_for  # noqa: E402
 from pet import MAIN_POSITION, MAIN_SIZE, TRIANGLE, centre, gradient_green, make_folder  # noqa: E402
+from process_status import status_kib  # noqa: E402
 from xtool import Tools  # noqa: E402
 
 PROBE = (150, 2)  # a client point that shows the window's own colour once it is painted
@@ -49,14 +50,6 @@ def thread_nanoseconds(pid):
         except OSError:
             pass
     return times
-
-
-def peak_memory_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 class Subject:
@@ -105,7 +98,7 @@ def measure(desktop, tools, subject, seconds, starts):
     wait_for(lambda: probe_pixel(desktop) == DESKTOP_COLOUR, 5, f"{subject.name} to hide")
     time.sleep(1)
     subject.figures["cpu hidden"] = cpu_percent(process.pid, seconds)
-    subject.figures["memory"] = peak_memory_kib(process.pid)
+    subject.figures["memory"] = status_kib(process.pid, "VmHWM")
     desktop.stop(process)
 
 

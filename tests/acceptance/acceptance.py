@@ -24,6 +24,7 @@ from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTT
                  GAUGE_TOPS, MAIN_POSITION, MAIN_SIZE, MENU_GROUPS, MENU_OFFSET, MENU_SIZE,
                  MENU_SLOTS, STAGE, STATS, TITLE, TRIANGLE, Pet, centre, gauge_columns,
                  gradient_green, make_folder, read_ini)
+from process_status import status_kib
 from swfmarker import marker_movie
 from wayland import wayland_desktop
 from xtool import Tools
@@ -478,14 +479,6 @@ HOSTILE = ("placements", "rewinds", "masks", "device", "fifo")
 MOST_MEMORY_KIB = 256 * 1024
 
 
-def peak_memory_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
 def hostile_default(folder, name, made):
     """Puts a hostile movie, a device or a FIFO in place of Default.swf."""
     default = os.path.join(folder, "pic", "Default.swf")
@@ -528,7 +521,7 @@ def hostile_movies(app_dir, workdir, checks, maker):
             if name in ("device", "fifo"):
                 checks.check(pet.stage_drawn() == 0, f"a {name} as Default.swf leaves the stage "
                              "empty", f"{pet.stage_drawn():.0%} drawn")
-            peak = peak_memory_kib(pet.process.pid)
+            peak = status_kib(pet.process.pid, "VmHWM")
             checks.check(peak < MOST_MEMORY_KIB, f"with \"{name}\", the pet stays under "
                          f"{MOST_MEMORY_KIB // 1024} MiB ({peak / 1024:.1f} MiB at most)")
             exit_ends(pet, checks)

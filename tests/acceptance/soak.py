@@ -20,18 +20,11 @@ import time
 from desktop import Desktop, eventually, wait_for
 from pet import (ABOUT_BUTTON, ABOUT_SIZE, BUTTONS, MENU_GROUPS, MENU_SIZE, MENU_SLOTS, TRIANGLE,
                  Pet, make_folder)
+from process_status import status_kib
 from xtool import Tools
 
 WARM_UP = 60
 LIMIT_KIB = 1024
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def choose_from_menu(pet, rng):
@@ -111,7 +104,7 @@ def main():
             except TimeoutError as stuck:
                 failure = f"stuck: {stuck}"
                 break
-            samples.append((time.monotonic() - began, resident_kib(pet.process.pid)))
+            samples.append((time.monotonic() - began, status_kib(pet.process.pid, "VmRSS")))
             time.sleep(max(0.0, args.every - (time.monotonic() - step)))  # the pace of the run
         if failure is None and not pet.alive:
             failure = f"the program ended (exit code {pet.process.returncode})"
