@@ -5,16 +5,14 @@
 //   pukh_floor_pet FRAMES_PER_SECOND
 #include <QApplication>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "benchmarks/resources/PetShapedWindow.h"
 #include "ui/MainWindowLayout.h"
 
 namespace {
@@ -50,28 +48,12 @@ private:
     QTimer timer_;
 };
 
-class FloorWindow : public QWidget {
+class FloorWindow : public PetShapedWindow {
 public:
-    explicit FloorWindow(int framesPerSecond)
-        : QWidget(nullptr, Qt::FramelessWindowHint), stage_(this, framesPerSecond) {
-        setFixedSize(MainWindowLayout::kClientSize);
-        move(MainWindowLayout::kStartPosition);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter(this).fillRect(event->rect(), QColor(0, 0, 200));
-        if (!painted_) {
-            painted_ = true;
-            std::printf("first frame painted\n");
-            std::fflush(stdout);
-        }
-    }
-    void mousePressEvent(QMouseEvent*) override { hide(); }
+    explicit FloorWindow(int framesPerSecond) : stage_(this, framesPerSecond) {}
 
 private:
     Stage stage_;
-    bool painted_ = false;
 };
 
 }  // namespace
@@ -84,23 +66,5 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     FloorWindow window(framesPerSecond);
-
-    QPixmap face(32, 32);
-    face.fill(QColor(255, 220, 0));
-    QSystemTrayIcon tray{QIcon(face)};
-    QObject::connect(&tray, &QSystemTrayIcon::activated, &window, [&window] {
-        window.show();
-        window.raise();
-    });
-    tray.show();
-
-    QTimer fast;
-    QTimer slow;
-    QObject::connect(&fast, &QTimer::timeout, [] {});
-    QObject::connect(&slow, &QTimer::timeout, [] {});
-    fast.start(1000);
-    slow.start(5000);
-
-    window.show();
-    return app.exec();
+    return RunWithTrayAndTimers(app, window);
 }
