@@ -1,34 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "stage/ShapeConverter.h"
+#include "tests/stage/ShapeRecordMakers.h"
 
 namespace stage {
 namespace {
-
-swf::ShapeRecord Move(std::int32_t x, std::int32_t y) {
-    swf::ShapeRecord r;
-    r.hasMove = true;
-    r.moveX = x;
-    r.moveY = y;
-    return r;
-}
-
-swf::ShapeRecord Styles(std::uint32_t fill0, std::uint32_t fill1, std::uint32_t line = 0) {
-    swf::ShapeRecord r;
-    r.hasFill0 = r.hasFill1 = r.hasLine = true;
-    r.fill0 = fill0;
-    r.fill1 = fill1;
-    r.line = line;
-    return r;
-}
-
-swf::ShapeRecord Line(std::int32_t dx, std::int32_t dy) {
-    swf::ShapeRecord r;
-    r.kind = swf::ShapeRecord::Kind::StraightEdge;
-    r.anchorDx = dx;
-    r.anchorDy = dy;
-    return r;
-}
 
 swf::Shape ShapeWithFills(int fills, int lines = 0) {
     swf::Shape shape;
