@@ -102,12 +102,18 @@ Bytes BitmapShape(std::uint16_t id, const swf::Rect& r, std::uint16_t bitmapId,
     out.WriteU8(0);  // no line styles
     out.WriteUB(4, 1);
     out.WriteUB(4, 0);
-    // Move to the top-left corner with fill 1, then four general straight edges clockwise.
-    out.WriteUB(6, 0b000101);
+    WriteRectangleEdges(out, r, true);
+    return Tag(swf::TagCode::DefineShape3, out.Bytes());
+}
+
+void WriteRectangleEdges(BitWriter& out, const swf::Rect& r, bool withFill) {
+    out.WriteUB(6, withFill ? 0b000101 : 0b000001);
     out.WriteUB(5, 20);
     out.WriteSB(20, r.xMin);
     out.WriteSB(20, r.yMin);
-    out.WriteUB(1, 1);
+    if (withFill) {
+        out.WriteUB(1, 1);
+    }
     const std::int32_t dx[4] = {r.xMax - r.xMin, 0, r.xMin - r.xMax, 0};
     const std::int32_t dy[4] = {0, r.yMax - r.yMin, 0, r.yMin - r.yMax};
     for (int i = 0; i < 4; ++i) {
@@ -118,7 +124,6 @@ Bytes BitmapShape(std::uint16_t id, const swf::Rect& r, std::uint16_t bitmapId,
         out.WriteSB(16, dy[i]);
     }
     out.WriteUB(6, 0);  // end of shape
-    return Tag(swf::TagCode::DefineShape3, out.Bytes());
 }
 
 Bytes Zlib(const Bytes& data) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "movies/BitWriter.h"
 #include "swf/Records.h"
 #include "swf/TagCode.h"
 
@@ -26,6 +27,10 @@ Bytes RectangleShape(std::uint16_t id, const swf::Rect& rect, std::uint32_t rgba
 // pixels twipsPerPixel wide from the rectangle's top-left corner.
 Bytes BitmapShape(std::uint16_t id, const swf::Rect& rect, std::uint16_t bitmapId,
                   std::uint8_t fillType, std::int32_t twipsPerPixel = 20);
+// A rectangle's edges in a shape's bit stream: a style change that moves to its top-left
+// corner (taking fill style 1, in one fill bit, when withFill), four straight edges
+// clockwise, the end record.
+void WriteRectangleEdges(movies::BitWriter& out, const swf::Rect& rect, bool withFill);
 Bytes Zlib(const Bytes& data);
 // DefineBitsLossless (version 1) or DefineBitsLossless2 (2); tableAndPixels are compressed
 // here, tableEntries counts the colour table of format 3.

@@ -9,6 +9,7 @@
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/ShapeRecordMakers.h"
 
 namespace stage {
 namespace {
@@ -18,28 +19,11 @@ using swf::TagCode;
 
 constexpr swf::Rect kStage{0, 400, 0, 400};  // 20 x 20 pixels
 
-// A square's edges from (x, y): a style change that moves there (with fill 1 when withFill),
-// four straight edges clockwise, the end record.
+// A square's edges from (x, y), with fill 1 when withFill, each record in full.
 void WriteSquare(BitWriter& out, std::int32_t x, std::int32_t y, std::int32_t size, bool withFill) {
     out.WriteUB(4, withFill ? 1 : 0);  // fill bits
     out.WriteUB(4, 0);                 // line bits
-    out.WriteUB(6, withFill ? 0b000101 : 0b000001);
-    out.WriteUB(5, 20);
-    out.WriteSB(20, x);
-    out.WriteSB(20, y);
-    if (withFill) {
-        out.WriteUB(1, 1);
-    }
-    const std::int32_t dx[4] = {size, 0, -size, 0};
-    const std::int32_t dy[4] = {0, size, 0, -size};
-    for (int i = 0; i < 4; ++i) {
-        out.WriteUB(2, 0b11);
-        out.WriteUB(4, 14);  // 16 bits
-        out.WriteUB(1, 1);
-        out.WriteSB(16, dx[i]);
-        out.WriteSB(16, dy[i]);
-    }
-    out.WriteUB(6, 0);
+    WriteRectangleEdges(out, {x, x + size, y, y + size}, withFill);
     out.Align();
 }
 
@@ -141,36 +125,10 @@ TEST(MorphShapes, DrawnAtThePlacementsRatio) {
     }
 }
 
-swf::ShapeRecord Move(std::int32_t x, std::int32_t y) {
-    swf::ShapeRecord r;
-    r.hasMove = true;
-    r.moveX = x;
-    r.moveY = y;
-    return r;
-}
-
-swf::ShapeRecord Straight(std::int32_t dx, std::int32_t dy) {
-    swf::ShapeRecord r;
-    r.kind = swf::ShapeRecord::Kind::StraightEdge;
-    r.anchorDx = dx;
-    r.anchorDy = dy;
-    return r;
-}
-
-swf::ShapeRecord Curve(std::int32_t cx, std::int32_t cy, std::int32_t ax, std::int32_t ay) {
-    swf::ShapeRecord r;
-    r.kind = swf::ShapeRecord::Kind::CurvedEdge;
-    r.controlDx = cx;
-    r.controlDy = cy;
-    r.anchorDx = ax;
-    r.anchorDy = ay;
-    return r;
-}
-
 TEST(MorphShapes, EdgesMixRecordByRecord) {
     swf::MorphShape morph;
-    morph.startRecords = {Move(0, 0), Straight(100, 0), Straight(0, 100)};
-    morph.endRecords = {Move(100, 0), Curve(50, -100, 50, 100), Straight(1, 0)};
+    morph.startRecords = {Move(0, 0), Line(100, 0), Line(0, 100)};
+    morph.endRecords = {Move(100, 0), Curve(50, -100, 50, 100), Line(1, 0)};
     const swf::Shape half = MorphShapeAt(morph, 32768);
     ASSERT_EQ(half.records.size(), 3u);
     EXPECT_EQ(half.records[0].moveX, 50);
