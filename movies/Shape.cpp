@@ -131,8 +131,8 @@ void WriteLineStyle(BitWriter& out, const LineStyle& line, bool shape4) {
         out.WriteUB(2, cap);  // start cap
         out.WriteUB(2, 0);    // round join
         out.WriteUB(1, 0);    // solid colour, no fill
-        out.WriteUB(1, 0);    // scales horizontally
-        out.WriteUB(1, 0);    // scales vertically
+        out.WriteUB(1, !line.scaleX);
+        out.WriteUB(1, !line.scaleY);
         out.WriteUB(1, 0);    // no pixel hinting
         out.WriteUB(5, 0);    // reserved
         out.WriteUB(1, 0);    // closes closed paths
@@ -185,7 +185,8 @@ Shape& Shape::NonZeroWinding() {
 
 bool Shape::NeedsShape4() const {
     return nonZero_ || std::any_of(layers_.begin(), layers_.end(), [](const Layer& layer) {
-               return layer.line && layer.line->cap != LineStyle::Cap::Round;
+               return layer.line && (layer.line->cap != LineStyle::Cap::Round ||
+                                     !layer.line->scaleX || !layer.line->scaleY);
            });
 }
 
@@ -284,11 +285,13 @@ std::vector<uint8_t> Shape::TagBody(uint16_t id) const {
         WriteRect(out, Bounds(false));
         out.WriteUB(5, 0);  // reserved
         out.WriteUB(1, nonZero_);
-        out.WriteUB(1, 0);  // no non-scaling strokes
-        const bool hasLines = std::any_of(layers_.begin(), layers_.end(), [](const Layer& layer) {
-            return layer.line.has_value();
-        });
-        out.WriteUB(1, hasLines);
+        const auto lines = [this](bool scaling) {
+            return std::any_of(layers_.begin(), layers_.end(), [scaling](const Layer& layer) {
+                return layer.line && (layer.line->scaleX && layer.line->scaleY) == scaling;
+            });
+        };
+        out.WriteUB(1, lines(false));
+        out.WriteUB(1, lines(true));
         out.Align();
     }
     if (layers_.empty()) {

@@ -34,6 +34,9 @@ struct LineStyle {
     double width = 20;  // twips
     Rgba color;
     Cap cap = Cap::Round;
+    // Whether the width follows the placement's horizontal and vertical scale (DefineShape4).
+    bool scaleX = true;
+    bool scaleY = true;
 };
 
 // Each layer is one path with an optional fill and an optional outline, drawn
@@ -57,7 +60,8 @@ public:
     bool IsNonZeroWinding() const { return nonZero_; }
 
     // Tag code and body (from the character id on) of DefineShape3, or of
-    // DefineShape4 when square or flat caps or the winding rule need it.
+    // DefineShape4 when square or flat caps, strokes that do not scale or the winding rule
+    // need it.
     swf::TagCode TagCode() const;
     std::vector<uint8_t> TagBody(uint16_t id) const;
 

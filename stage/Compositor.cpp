@@ -270,7 +270,8 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
     }
     const auto shape = shapes_.find(object.characterId);
     if (shape != shapes_.end()) {
-        pass.painter.Draw(shape->second, transform, objectColors, pass.asMask);
+        pass.painter.Draw(shape->second, transform, ToQTransform(object.matrix), objectColors,
+                          pass.asMask);
         return;
     }
     const auto morph = morphs_.find(object.characterId);
@@ -279,7 +280,8 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
             return BuildRenderShape(ConvertShape(MorphShapeAt(*morph->second.morph, object.ratio)),
                                     bitmaps_);
         });
-        pass.painter.Draw(atRatio, transform, objectColors, pass.asMask);
+        pass.painter.Draw(atRatio, transform, ToQTransform(object.matrix), objectColors,
+                          pass.asMask);
     }
 }
 

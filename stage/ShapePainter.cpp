@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainterPathStroker>
+
 #include "stage/CoveragePaint.h"
 #include "swf/Units.h"
 
@@ -36,6 +38,20 @@ double PixelsPerTwip(const QTransform& toDevice) {
     return std::sqrt(std::abs(toDevice.determinant()));
 }
 
+// How much the width of a stroke that does not follow every scale grows with its shape's own
+// placement: by the placement's horizontal or vertical scale alone, or not at all, as its line
+// style says. Flash draws such a stroke with a round pen in the space the shape is placed in,
+// and what the shape's parents do to that space they do to the stroke too.
+double WidthScale(const swf::LineStyle& line, const QTransform& placement) {
+    if (line.scaleX) {
+        return std::hypot(placement.m11(), placement.m12());
+    }
+    if (line.scaleY) {
+        return std::hypot(placement.m21(), placement.m22());
+    }
+    return 1;
+}
+
 }  // namespace
 
 ShapePainter::ShapePainter(QImage& target, bool antialiased, ShapeScratch& scratch)
@@ -47,26 +63,59 @@ ShapePainter::ShapePainter(QImage& target, bool antialiased, ShapeScratch& scrat
 }
 
 void ShapePainter::Draw(const RenderShape& shape, const QTransform& toDevice,
-                        const swf::ColorTransform& colors, bool asMask) {
+                        const QTransform& placement, const swf::ColorTransform& colors,
+                        bool asMask) {
     const Placed placed{toDevice, colors, asMask};
     const double scale = PixelsPerTwip(toDevice);
+    bool invertible = false;
+    const QTransform parent = placement.inverted(&invertible) * toDevice;
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             Paint(placed, fill.style, fill.ramps, fill.bitmap.get(),
                   Cover{Place(placed, fill.path, &fill.flat)});
         }
-        // Strokes scale with the shape, unevenly where the shape's transform does; one
-        // thinner than a pixel is drawn one pixel wide.
+        // A stroke thinner than a pixel is drawn one pixel wide. One that follows every scale
+        // scales with its shape, unevenly where the shape's transform does.
         for (const RenderStroke& stroke : layer.strokes) {
-            if (stroke.style.width * scale >= 1.0) {
-                Paint(placed, stroke.paint, stroke.ramps, stroke.bitmap.get(),
+            const bool scales = (stroke.style.scaleX && stroke.style.scaleY) || !invertible;
+            const double width = stroke.style.width * WidthScale(stroke.style, placement);
+            BitmapPyramid* bitmap = stroke.bitmap.get();
+            if ((scales ? stroke.style.width * scale : width * PixelsPerTwip(parent)) < 1.0) {
+                Paint(placed, stroke.paint, stroke.ramps, bitmap,
+                      Cover{Place(placed, stroke.path, &stroke.flatLine), &stroke.pen, 2});
+            } else if (scales) {
+                Paint(placed, stroke.paint, stroke.ramps, bitmap,
                       Cover{Place(placed, stroke.outline, &stroke.flat)});
             } else {
-                Paint(placed, stroke.paint, stroke.ramps, stroke.bitmap.get(),
-                      Cover{Place(placed, stroke.path, &stroke.flatLine), &stroke.pen, 2});
+                Paint(placed, stroke.paint, stroke.ramps, bitmap,
+                      Cover{ParentOutline(stroke, placement, parent, width), nullptr, 1, true});
             }
         }
     }
+}
+
+const QTransform& ShapePainter::CoverToDevice(const Placed& placed, const Cover& cover) const {
+    return antialiased_ && !cover.inDevicePixels ? placed.toDevice : identity_;
+}
+
+const QPainterPath& ShapePainter::ParentOutline(const RenderStroke& stroke,
+                                                const QTransform& placement,
+                                                const QTransform& parent, double width) {
+    constexpr double kTolerance = 0.05;  // pixels
+    QPen pen = stroke.pen;
+    pen.setWidthF(width);
+    QPainterPathStroker stroker(pen);
+    stroker.setCurveThreshold(kTolerance / std::max(PixelsPerTwip(parent), 1e-9));
+    const QPainterPath outline = stroker.createStroke(placement.map(stroke.path));
+    const QTransform toDevice =
+        antialiased_ ? parent : parent * QTransform::fromTranslate(-kTieShift, -kTieShift);
+    mapped_ = QPainterPath();
+    mapped_.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& polygon : outline.toSubpathPolygons(toDevice)) {
+        mapped_.addPolygon(polygon);
+        mapped_.closeSubpath();
+    }
+    return mapped_;
 }
 
 const QPainterPath& ShapePainter::Place(const Placed& placed, const QPainterPath& path,
@@ -100,8 +149,8 @@ void ShapePainter::Paint(const Placed& placed, const swf::FillStyle& style,
         DrawWithQt(painter_, cover, placed.asMask ? QBrush(Qt::black) : QBrush(color));
         return;
     }
-    const QTransform& toArea = antialiased_ ? placed.toDevice : QTransform();
-    const QRect area = toArea.mapRect(cover.path.controlPointRect())
+    const QRect area = CoverToDevice(placed, cover)
+                           .mapRect(cover.path.controlPointRect())
                            .adjusted(-cover.margin, -cover.margin, cover.margin, cover.margin)
                            .toAlignedRect();
     const QRect drawn = DrawCoverage(strategy, placed, cover, area);
@@ -152,10 +201,10 @@ QRect ShapePainter::DrawCoverage(Strategy strategy, const Placed& placed, const 
     }
     switch (strategy) {
         case Strategy::RasterArea:
-            scratch_.raster.Fill(cover.path, placed.toDevice, coverage, clip);
+            scratch_.raster.Fill(cover.path, CoverToDevice(placed, cover), coverage, clip);
             break;
         case Strategy::RasterHairline:
-            scratch_.raster.Hairline(cover.path, placed.toDevice, coverage, clip);
+            scratch_.raster.Hairline(cover.path, CoverToDevice(placed, cover), coverage, clip);
             break;
         case Strategy::QtBrush:  // paints the image itself, never through coverage
         case Strategy::QtCoverage: {

@@ -28,9 +28,10 @@ public:
     ShapePainter(const ShapePainter&) = delete;
     ShapePainter& operator=(const ShapePainter&) = delete;
 
-    // toDevice maps twips to the image's pixels. A mask draws every fill and stroke opaque,
-    // whatever its colour.
-    void Draw(const RenderShape& shape, const QTransform& toDevice,
+    // toDevice maps twips to the image's pixels; placement is the shape's own part of it (its
+    // PlaceObject matrix), which is what its strokes' widths follow. A mask draws every fill and
+    // stroke opaque, whatever its colour.
+    void Draw(const RenderShape& shape, const QTransform& toDevice, const QTransform& placement,
               const swf::ColorTransform& colors, bool asMask);
 
     QImage& Target() { return target_; }
@@ -54,7 +55,8 @@ private:
     struct Cover {
         const QPainterPath& path;
         const QPen* hairline = nullptr;
-        double margin = 1;  // pixels around the path's control points that it may touch
+        double margin = 1;            // pixels around the path's control points that it may touch
+        bool inDevicePixels = false;  // the path is in device pixels even when anti-aliased
     };
 
     // One placed shape being drawn.
@@ -76,12 +78,19 @@ private:
     // The path as the strategies take it: flattened for the scale in twips when anti-aliased,
     // mapped to device pixels on Flash's grid when aliased.
     const QPainterPath& Place(const Placed& placed, const QPainterPath& path, FlatPathCache* flat);
+    // What maps the cover's path to device pixels.
+    const QTransform& CoverToDevice(const Placed& placed, const Cover& cover) const;
+    // The stroke drawn with a round pen `width` wide in the space of the shape's parent
+    // (parent maps it to device pixels): the outline in device pixels, curves flattened.
+    const QPainterPath& ParentOutline(const RenderStroke& stroke, const QTransform& placement,
+                                      const QTransform& parent, double width);
 
     QImage& target_;
     bool antialiased_;
     ShapeScratch& scratch_;
     QPainter painter_;
     QPainterPath mapped_;  // the last path mapped to device pixels
+    QTransform identity_;
 };
 
 }  // namespace stage

@@ -205,7 +205,9 @@ swf::LineStyle ReadLineStyle(SwfBitReader& in, const SwfShapeContext& shape) {
     line.startCap = CapFromBits(in.Ub(2));
     line.join = JoinFromBits(in.Ub(2));
     line.hasFill = in.Flag();
-    in.Ub(3);   // no-h-scale, no-v-scale, pixel hinting
+    line.scaleX = !in.Flag();
+    line.scaleY = !in.Flag();
+    in.Flag();  // pixel hinting
     in.Ub(5);   // reserved
     in.Flag();  // no-close
     line.endCap = CapFromBits(in.Ub(2));

@@ -126,6 +126,10 @@ struct LineStyle {
     double miterLimit = 3;
     bool hasFill = false;
     FillStyle fill;  // when hasFill: the stroke is painted with this fill
+    // LINESTYLE2's scaling: whether the width follows the horizontal and the vertical scale of
+    // the shape's placement.
+    bool scaleX = true;
+    bool scaleY = true;
 
     bool operator==(const LineStyle&) const = default;
 };

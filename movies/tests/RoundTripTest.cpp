@@ -65,6 +65,8 @@ void ExpectLine(const swf::LineStyle& read, const LineStyle& meant, bool shape4,
     EXPECT_EQ(read.startCap, cap) << where;
     EXPECT_EQ(read.endCap, cap) << where;
     EXPECT_EQ(read.join, swf::Join::Round) << where;
+    EXPECT_EQ(read.scaleX, meant.scaleX) << where;
+    EXPECT_EQ(read.scaleY, meant.scaleY) << where;
 }
 
 // A subpath as absolute points in twips: the start, then each edge's control point (curves)
