@@ -55,6 +55,9 @@ Needs NeedsOf(const PetState& state) {
     needs.wanting = Below(state, kNeedThreshold, false);
     needs.neglected = Below(state, kNeglectThreshold, true);
     needs.asleep = state.SleepTicks > 0;
-    needs.ended = state.Age == kFinalAge || state.Life == 0;
+    // The tick that ends a life lost to neglect still takes a point for the
+    // neglect, so such a life ends at -1.
+    const bool lostToNeglect = state.Life == -1 && !needs.neglected.empty();
+    needs.ended = state.Age == kFinalAge || state.Life == 0 || lostToNeglect;
     return needs;
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingView.h"
+#include "sim/LifeClock.h"
+
 namespace {
 
 using S = Stat;
@@ -58,6 +61,18 @@ TEST(Needs, FollowTheThresholdsOfALife) {
         EXPECT_EQ(needs.asleep, c.expected.asleep) << c.name;
         EXPECT_EQ(needs.ended, c.expected.ended) << c.name;
     }
+}
+
+TEST(Needs, APetThatDiedOfNeglectHasEnded) {
+    PetState pet = Content();
+    pet.Life = 1;
+    pet.Satiety = 0;
+    RecordingView view;
+    for (int tick = 0; tick < 10 && view.lifeClockOn; ++tick) {
+        LifeClockTick(pet, view);
+    }
+    ASSERT_FALSE(view.lifeClockOn);
+    EXPECT_TRUE(NeedsOf(pet).ended) << "life " << pet.Life;
 }
 
 TEST(Needs, ReadEachStatFromItsOwnField) {
