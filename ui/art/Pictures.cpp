@@ -1,5 +1,6 @@
 #include "ui/art/Pictures.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -95,7 +96,9 @@ void DrawCompany(QPainter& painter) {
 
 void DrawSleepLetters(QPainter& painter) {
     painter.setPen(QColor(30, 40, 150));
-    QFont font("DejaVu Sans");
+    // The application's font, which the windows' bold labels have loaded
+    // already: a family of its own would cost a font file and its caches.
+    QFont font = QGuiApplication::font();
     font.setBold(true);
     const struct {
         double x, baseline;
