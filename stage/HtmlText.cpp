@@ -144,7 +144,7 @@ std::optional<double> ParsePixels(const std::u32string& text) {
     if (!ok || !std::isfinite(value)) {
         return std::nullopt;
     }
-    return std::clamp(value, -720.0, 720.0) * 20;
+    return std::clamp(value, -720.0, 720.0) * swf::kTwipsPerPixel;
 }
 
 // Sizes are in pixels; "+n" and "-n" are relative to the size in force.
