@@ -80,12 +80,7 @@ swf::ActionValue ReadPushValue(SwfBitReader& in) {
 }
 
 bool Count(SwfBitReader& in, SwfBudget& budget, std::size_t count) {
-    budget.actions += count;
-    if (budget.actions > swf::kMaxActions) {
-        in.Fail("too many actions");
-        return false;
-    }
-    return true;
+    return Spend(in, budget.actions, count, swf::kMaxActions, "actions");
 }
 
 void ReadActionBody(SwfBitReader& body, swf::Action& action, SwfBitReader& in, SwfBudget& budget) {

@@ -22,12 +22,7 @@ std::size_t ReadCount(SwfBitReader& in) {
 }
 
 bool CountStyles(SwfBitReader& in, SwfBudget& budget, std::size_t count) {
-    budget.styles += count;
-    if (budget.styles > swf::kMaxStyles) {
-        in.Fail("too many styles");
-        return false;
-    }
-    return true;
+    return Spend(in, budget.styles, count, swf::kMaxStyles, "styles");
 }
 
 swf::Cap CapFromBits(std::uint32_t bits) {

@@ -1,5 +1,7 @@
 #include "stage/SwfStructures.h"
 
+#include <string>
+
 #include "swf/Limits.h"
 
 namespace stage {
@@ -7,14 +9,8 @@ namespace stage {
 namespace {
 
 bool CountStyles(SwfBitReader& in, const SwfShapeContext& shape, std::size_t count) {
-    if (shape.budget != nullptr) {
-        shape.budget->styles += count;
-        if (shape.budget->styles > swf::kMaxStyles) {
-            in.Fail("too many styles");
-            return false;
-        }
-    }
-    return true;
+    return shape.budget == nullptr ||
+           Spend(in, shape.budget->styles, count, swf::kMaxStyles, "styles");
 }
 
 std::size_t ReadStyleCount(SwfBitReader& in, bool extendedAllowed) {
@@ -73,6 +69,16 @@ swf::Cxform ReadCxformFields(SwfBitReader& in, bool withAlpha) {
 }
 
 }  // namespace
+
+bool Spend(SwfBitReader& in, std::size_t& used, std::size_t count, std::size_t limit,
+           const char* what) {
+    used += count;
+    if (used > limit) {
+        in.Fail(std::string("too many ") + what);
+        return false;
+    }
+    return true;
+}
 
 swf::Rect ReadRect(SwfBitReader& in) {
     swf::Rect rect;

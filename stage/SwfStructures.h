@@ -18,6 +18,11 @@ struct SwfBudget {
     std::size_t filters = 0;
 };
 
+// Adds count to one of the budget's counts; past the limit the reader fails with "too many
+// <what>". Returns whether the count is still within the limit.
+bool Spend(SwfBitReader& in, std::size_t& used, std::size_t count, std::size_t limit,
+           const char* what);
+
 // How a shape tag encodes its styles: DefineShape1..4.
 struct SwfShapeContext {
     int shapeVersion = 1;

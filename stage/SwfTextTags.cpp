@@ -62,12 +62,7 @@ std::size_t RemainingBytes(const SwfBitReader& in) {
 }
 
 bool CountGlyphs(SwfBitReader& in, SwfBudget& budget, std::size_t count) {
-    budget.textGlyphs += count;
-    if (budget.textGlyphs > swf::kMaxTextGlyphs) {
-        in.Fail("too many glyphs");
-        return false;
-    }
-    return true;
+    return Spend(in, budget.textGlyphs, count, swf::kMaxTextGlyphs, "glyphs");
 }
 
 swf::TextRecord ReadTextRecord(SwfBitReader& in, std::uint8_t flags, bool withAlpha, int glyphBits,
