@@ -1,4 +1,5 @@
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <stdexcept>
 
 #include "tests/windows/WindowTesting.h"
@@ -56,7 +57,10 @@ private slots:
 
     // A failed save ends its click with an error box, and the program goes on.
     void FailedSaveShowsTheErrorAndTheProgramGoesOn() {
-        const QString folder = QStringLiteral("/nonexistent-pukh-folder/");
+        // A folder inside a regular file can never come to exist, whatever else runs.
+        QTemporaryFile notAFolder;
+        QVERIFY(notAFolder.open());
+        const QString folder = notAFolder.fileName() + u'/';
         TForm1 form(folder, TestDesktop());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const PetState before = form.State();
