@@ -84,6 +84,15 @@ QTransform Compositor::StageTransform(const QSize& size) const {
     if (width <= 0 || height <= 0) {
         return QTransform::fromScale(0.05, 0.05);
     }
+    // A picture of the stage's own size, its sides rounded to whole pixels, shows the stage
+    // at one pixel per twenty twips from its top-left corner, as Flash does, rather than
+    // squeezed to fit by the rounding.
+    const double pixelsPerTwip = 1.0 / swf::kTwipsPerPixel;
+    if (std::abs(size.width() - width * pixelsPerTwip) <= 0.5 &&
+        std::abs(size.height() - height * pixelsPerTwip) <= 0.5) {
+        return QTransform(pixelsPerTwip, 0, 0, pixelsPerTwip, -stage.xMin * pixelsPerTwip,
+                          -stage.yMin * pixelsPerTwip);
+    }
     const double scale = std::min(size.width() / width, size.height() / height);
     const double dx = (size.width() - width * scale) / 2 - stage.xMin * scale;
     const double dy = (size.height() - height * scale) / 2 - stage.yMin * scale;

@@ -17,7 +17,6 @@ namespace {
 // does otherwise (acid-bitmap-fill: 96 %).
 const std::set<std::string> kBelow99 = {
     "acid-bitmap-fill/output",
-    "gradient-transform/output",
     "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient
@@ -38,6 +37,7 @@ const std::set<std::string> kOwnChecksNotMet = {
     "blend-screen/output",
     "filter-blur-size/output",
     "filter-drop-shadow-angles/output",
+    // Two corner pixels where the two miter-joined borders meet, a few levels off.
     "gradient-transform/output",
     // Its vertical gradient a level off on 1500 of 2400 pixels, as gradient ramps are above.
     "morph-invalid-clip-depth/output",

@@ -119,6 +119,13 @@ TEST(StageRenderer, DrawsShapesScaledToFitWithMasksAndBackground) {
         Movie(kStage, {RectangleShape(1, {0, 1000, 0, 2000}, 0x00FF00FF),
                        RectangleShape(2, {0, 2000, 0, 2000}, 0xFF0000FF),
                        PlaceObject2(1, 1, 0, 0, 2), PlaceObject2(2, 2), ShowFrame(), End()});
+    // A stage 101.3 x 25.3 pixels wide, its corner at (-13, -13) twips, with a square whose
+    // sides fall on whole pixels once the corner is the picture's: at the stage's rounded size
+    // it is drawn one pixel per twenty twips, not squeezed to fit.
+    const Bytes fractional =
+        Movie({-13, 2013, -13, 493},
+              {SetBackgroundColor(0, 0, 255), RectangleShape(1, {1787, 1987, 0, 200}, 0xFF0000FF),
+               PlaceObject2(1, 1), ShowFrame(), End()});
     const struct {
         const char* name;
         const Bytes& file;
@@ -134,6 +141,9 @@ TEST(StageRenderer, DrawsShapesScaledToFitWithMasksAndBackground) {
         {"tall image, beside it", square, {50, 200}, {45, 100}, 0x0000FF},
         {"masked in", masked, {100, 100}, {25, 50}, 0xFF0000},
         {"masked out", masked, {100, 100}, {75, 50}, 0xFFFFFF},
+        {"own size, left of the square", fractional, {101, 25}, {89, 5}, 0x0000FF},
+        {"own size, the square's last column", fractional, {101, 25}, {99, 5}, 0xFF0000},
+        {"own size, right of the square", fractional, {101, 25}, {100, 5}, 0x0000FF},
     };
     for (const auto& c : cases) {
         for (RenderQuality quality : {RenderQuality::Low, RenderQuality::High}) {
