@@ -52,6 +52,27 @@ double WidthScale(const swf::LineStyle& line, const QTransform& placement) {
     return 1;
 }
 
+bool HasBitmapFill(const RenderShape& shape) {
+    for (const RenderLayer& layer : shape.layers) {
+        for (const RenderFill& fill : layer.fills) {
+            if (fill.bitmap != nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Flash places a shape filled with a bitmap, when neither turned nor skewed, on whole device
+// pixels, so that its bitmap's pixels fall on the device's and its edges are sharp.
+QTransform SnappedForBitmaps(const RenderShape& shape, const QTransform& toDevice) {
+    if (toDevice.m12() != 0 || toDevice.m21() != 0 || !HasBitmapFill(shape)) {
+        return toDevice;
+    }
+    return QTransform(toDevice.m11(), 0, 0, toDevice.m22(), std::round(toDevice.dx()),
+                      std::round(toDevice.dy()));
+}
+
 }  // namespace
 
 ShapePainter::ShapePainter(QImage& target, bool antialiased, ShapeScratch& scratch)
@@ -62,9 +83,10 @@ ShapePainter::ShapePainter(QImage& target, bool antialiased, ShapeScratch& scrat
     }
 }
 
-void ShapePainter::Draw(const RenderShape& shape, const QTransform& toDevice,
+void ShapePainter::Draw(const RenderShape& shape, const QTransform& placedToDevice,
                         const QTransform& placement, const swf::ColorTransform& colors,
                         bool asMask) {
+    const QTransform toDevice = SnappedForBitmaps(shape, placedToDevice);
     const Placed placed{toDevice, colors, asMask};
     const double scale = PixelsPerTwip(toDevice);
     bool invertible = false;

@@ -336,6 +336,19 @@ TEST(Bitmaps, ABitmapPlacedByItselfIsDrawnFromItsCornerAtOnePixelToTwentyTwips) 
     EXPECT_TRUE(Near(drawn, {7, 2, kWhite}, 0));
 }
 
+TEST(Bitmaps, AShapeFilledWithABitmapIsPlacedOnWholePixels) {
+    // Placed 0.45 pixels right of and below the corner, it is drawn from the corner: no edge
+    // pixel half covered, no bitmap pixel mixed with its neighbour.
+    const QImage drawn =
+        Draw(Movie(kStage, {RedBlue(), BitmapShape(2, {0, 40, 0, 40}, 1, kClippedSmoothed),
+                            PlaceObject2(1, 2, 9, 9), ShowFrame(), End()}),
+             RenderQuality::High);
+    EXPECT_TRUE(Near(drawn, {0, 0, kRed}, 0));
+    EXPECT_TRUE(Near(drawn, {1, 1, kBlue}, 0));
+    EXPECT_TRUE(Near(drawn, {2, 0, kWhite}, 0));
+    EXPECT_TRUE(Near(drawn, {0, 2, kWhite}, 0));
+}
+
 // Sizes are checked before anything is allocated: a bitmap beyond the limits is left out and
 // the rest of the movie still plays.
 TEST(Bitmaps, BitmapsBeyondTheLimitsAreLeftOut) {
