@@ -230,12 +230,12 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
     smooth = smooth && fill.bitmapSmoothed;
     const QImage* image = &bitmap.Full();
     if (smooth) {
-        // Bitmap pixels one step of a device pixel crosses, along the longer way. Drawn four
+        // Bitmap pixels one step of a device pixel crosses, along the shorter way. Drawn two
         // times smaller or more, the bitmap is sampled from the halving that one step crosses
-        // two to four pixels of.
-        const double step = std::max(std::hypot(toBitmap.m11(), toBitmap.m12()),
+        // one to two pixels of, each of its pixels the average of those it stands for.
+        const double step = std::min(std::hypot(toBitmap.m11(), toBitmap.m12()),
                                      std::hypot(toBitmap.m21(), toBitmap.m22()));
-        const int level = step >= 4 ? int(std::floor(std::log2(step))) - 1 : 0;
+        const int level = step >= 2 ? int(std::floor(std::log2(step))) : 0;
         image = &bitmap.Level(level);
         toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
                                           double(image->height()) / bitmap.Full().height());

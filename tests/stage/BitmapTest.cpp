@@ -336,6 +336,28 @@ TEST(Bitmaps, ABitmapPlacedByItselfIsDrawnFromItsCornerAtOnePixelToTwentyTwips) 
     EXPECT_TRUE(Near(drawn, {7, 2, kWhite}, 0));
 }
 
+TEST(Bitmaps, ASmoothedBitmapDrawnSmallerShowsTheAverageOfWhatEachPixelCovers) {
+    // A 10 x 10 checker of red and blue pixels drawn in 4 x 4 pixels: each device pixel spans
+    // two and a half bitmap pixels and is drawn from the halved bitmap, where the checker is
+    // already even purple, not from two or three pixels of the full one.
+    Bytes checker;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool red = (x + y) % 2 == 0;
+            checker.insert(checker.end(),
+                           {0, std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255)});
+        }
+    }
+    const QImage drawn = Draw(
+        FilledWith(DefineBitsLossless(1, 1, 5, 10, 10, 0, checker), 10, 10, kClippedSmoothed, 8),
+        RenderQuality::High);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_TRUE(Near(drawn, {x, y, qRgb(128, 0, 128)}, 2));
+        }
+    }
+}
+
 TEST(Bitmaps, AShapeFilledWithABitmapIsPlacedOnWholePixels) {
     // Placed 0.45 pixels right of and below the corner, it is drawn from the corner: no edge
     // pixel half covered, no bitmap pixel mixed with its neighbour.
