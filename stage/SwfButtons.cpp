@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "stage/SwfFilterRecords.h"
+#include "stage/SwfTags.h"
 #include "swf/Effects.h"
 #include "swf/Limits.h"
 
@@ -27,12 +28,7 @@ swf::Button ReadButtonRecords(SwfBitReader& in, SwfBudget& budget, std::uint16_t
         if (flags == 0) {
             break;
         }
-        swf::Place place;
-        place.hasCharacter = true;
-        place.hasMatrix = true;
-        place.characterId = in.U16();
-        place.depth = in.U16();
-        place.matrix = ReadMatrix(in);
+        swf::Place place = ReadPlacedCharacter(in);
         if (version2) {
             place.hasCxform = true;
             place.cxform = ReadCxformWithAlpha(in);

@@ -160,13 +160,18 @@ swf::Shape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget
     return shape;
 }
 
-swf::Place ReadPlaceObject(SwfBitReader& in) {
+swf::Place ReadPlacedCharacter(SwfBitReader& in) {
     swf::Place place;
     place.hasCharacter = true;
     place.hasMatrix = true;
     place.characterId = in.U16();
     place.depth = in.U16();
     place.matrix = ReadMatrix(in);
+    return place;
+}
+
+swf::Place ReadPlaceObject(SwfBitReader& in) {
+    swf::Place place = ReadPlacedCharacter(in);
     if (!in.AtEnd()) {
         place.hasCxform = true;
         place.cxform = ReadCxform(in);

@@ -18,6 +18,8 @@ SwfTag ReadTag(SwfBitReader& in);
 
 // Tag bodies. Each reads one tag's body from a reader bounded by the tag's length.
 swf::Shape ReadDefineShape(SwfBitReader& in, int shapeVersion, SwfBudget& budget);
+// The character id, depth and matrix that PlaceObject and a button's records open with.
+swf::Place ReadPlacedCharacter(SwfBitReader& in);
 swf::Place ReadPlaceObject(SwfBitReader& in);
 swf::Place ReadPlaceObject2(SwfBitReader& in);
 swf::Place ReadPlaceObject3(SwfBitReader& in);
