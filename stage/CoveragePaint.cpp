@@ -100,14 +100,6 @@ int BitmapIndex(double v, int size, bool repeat) {
     return v >= 0 ? (v < size ? int(v) : size - 1) : 0;
 }
 
-// p * (256 - w) / 256 + q * w / 256 for each channel of two premultiplied pixels, w in 0..256.
-QRgb Mix(QRgb p, QRgb q, std::uint32_t w) {
-    const std::uint32_t v = 256 - w;
-    const std::uint32_t rb = (((p & 0xff00ff) * v + (q & 0xff00ff) * w) >> 8) & 0xff00ff;
-    const std::uint32_t ag = (((p >> 8) & 0xff00ff) * v + ((q >> 8) & 0xff00ff) * w) & 0xff00ff00;
-    return ag | rb;
-}
-
 // A premultiplied pixel through a colour transform.
 QRgb Transformed(QRgb pixel, const swf::ColorTransform& colors) {
     const int a = qAlpha(pixel);
@@ -124,35 +116,15 @@ QRgb Transformed(QRgb pixel, const swf::ColorTransform& colors) {
     return qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
 }
 
-// The colour of a bitmap at (x, y) in its pixels: the nearest pixel, or the four around the
-// point mixed by distance.
+// The colour of a bitmap at (x, y) in its pixels: the pixel the point falls in.
 struct BitmapSampler {
     const QImage& image;
     bool repeat = false;
-    bool smooth = false;
-
-    QRgb Pixel(int x, int y) const {
-        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
-    }
 
     QRgb operator()(double x, double y) const {
-        const int w = image.width();
-        const int h = image.height();
-        if (!smooth) {
-            return Pixel(BitmapIndex(x, w, repeat), BitmapIndex(y, h, repeat));
-        }
-        x -= 0.5;
-        y -= 0.5;
-        const double fx = std::floor(x);
-        const double fy = std::floor(y);
-        const auto wx = std::uint32_t(std::clamp((x - fx) * 256, 0.0, 256.0));
-        const auto wy = std::uint32_t(std::clamp((y - fy) * 256, 0.0, 256.0));
-        const int x0 = BitmapIndex(fx + 0.5, w, repeat);
-        const int x1 = BitmapIndex(fx + 1.5, w, repeat);
-        const int y0 = BitmapIndex(fy + 0.5, h, repeat);
-        const int y1 = BitmapIndex(fy + 1.5, h, repeat);
-        return Mix(Mix(Pixel(x0, y0), Pixel(x1, y0), wx), Mix(Pixel(x0, y1), Pixel(x1, y1), wx),
-                   wy);
+        const int column = BitmapIndex(x, image.width(), repeat);
+        return reinterpret_cast<const QRgb*>(
+            image.constScanLine(BitmapIndex(y, image.height(), repeat)))[column];
     }
 };
 
@@ -227,9 +199,8 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
     if (!invertible) {
         toBitmap = QTransform::fromScale(0, 0);
     }
-    smooth = smooth && fill.bitmapSmoothed;
     const QImage* image = &bitmap.Full();
-    if (smooth) {
+    if (smooth && fill.bitmapSmoothed) {
         // Bitmap pixels one step of a device pixel crosses, along the shorter way. Drawn two
         // times smaller or more, the bitmap is sampled from the halving that one step crosses
         // one to two pixels of, each of its pixels the average of those it stands for.
@@ -240,7 +211,7 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
         toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
                                           double(image->height()) / bitmap.Full().height());
     }
-    const BitmapSampler sample{*image, fill.bitmapRepeat, smooth};
+    const BitmapSampler sample{*image, fill.bitmapRepeat};
     if (colors == swf::ColorTransform{}) {
         Composite(target, coverage, area, toBitmap, sample);
     } else {

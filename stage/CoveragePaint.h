@@ -25,9 +25,10 @@ void CompositeGradient(QImage& target, const QImage& coverage, const QRect& area
                        const QTransform& shapeToDevice);
 
 // Each pixel centre is taken back to bitmap space, where one unit is one pixel of the bitmap
-// (premultiplied ARGB), and sampled there: repeated or with its edge pixels stretched beyond
-// it, and, when smooth and the fill asks for it, mixed from the four pixels around the point
-// in a halving of the bitmap near the size it is drawn at.
+// (premultiplied ARGB), and the bitmap pixel it falls in is drawn: repeated or with its edge
+// pixels stretched beyond it. When smooth and the fill asks for smoothing, that pixel is taken
+// from a halving of the bitmap near the size it is drawn at. Flash at high quality mixes
+// neighbouring pixels only once a movie stands still, so a playing movie shows it this way.
 void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
                      const swf::FillStyle& fill, BitmapPyramid& bitmap,
                      const swf::ColorTransform& colors, bool smooth,

@@ -268,11 +268,9 @@ Bytes RedBlue() {
     return DefineBitsLossless(1, 1, 5, 2, 1, 0, {0, 255, 0, 0, 0, 0, 0, 255});
 }
 
-TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndSmoothOnlyWhenAsked) {
-    // Magnified four times, pixel centres fall at 1/8, 3/8, 5/8 and 7/8 of a bitmap pixel:
-    // smoothing mixes the nearest two by 5/8 and 3/8.
-    const QRgb redMostly = qRgb(159, 0, 96);
-    const QRgb blueMostly = qRgb(96, 0, 159);
+TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndShowWholeBitmapPixels) {
+    // Magnified four times, each bitmap pixel covers four device pixels whole. A smoothed fill
+    // mixes no neighbours either: Flash at high quality smooths only a movie standing still.
     const struct {
         const char* name;
         Bytes bitmap;
@@ -304,14 +302,14 @@ TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndSmoothOnlyWhenAsked) {
          kClippedSmoothed,
          80,
          RenderQuality::High,
-         {{0, 1, kRed}, {3, 1, redMostly}, {4, 1, blueMostly}, {7, 1, kBlue}}},
-        {"smoothed, repeating: each edge mixes with the other",
+         {{0, 1, kRed}, {3, 1, kRed}, {4, 1, kBlue}, {7, 1, kBlue}}},
+        {"smoothed, repeating: the edges do not mix with each other",
          RedBlue(),
          kRepeatSmoothed,
          80,
          RenderQuality::High,
-         {{0, 1, redMostly}, {7, 1, blueMostly}}},
-        {"smoothing is off at low quality",
+         {{0, 1, kRed}, {7, 1, kBlue}}},
+        {"smoothed at low quality",
          RedBlue(),
          kClippedSmoothed,
          80,
@@ -355,6 +353,32 @@ TEST(Bitmaps, ASmoothedBitmapDrawnSmallerShowsTheAverageOfWhatEachPixelCovers) {
         for (int x = 0; x < 4; ++x) {
             EXPECT_TRUE(Near(drawn, {x, y, qRgb(128, 0, 128)}, 2));
         }
+    }
+}
+
+TEST(Bitmaps, ASmoothedBitmapDrawnSmallerShowsOnePixelOfTheHalvingNearItsSize) {
+    // A row of ten pixels drawn in four, stretched down: each device pixel spans two and a
+    // half bitmap pixels, and the centres of the first and third fall in pixels 0 and 3 of the
+    // halving, which average pixels 0-1 and 6-7 of the row; no neighbour is mixed in.
+    // Unsmoothed, they show the row's own pixels 1 and 6.
+    const QRgb purple = qRgb(128, 0, 128);
+    Bytes row;
+    for (const QRgb pixel :
+         {kRed, kBlue, kWhite, kWhite, kWhite, kWhite, kBlue, kRed, kWhite, kWhite}) {
+        row.insert(row.end(), {0, std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)),
+                               std::uint8_t(qBlue(pixel))});
+    }
+    const struct {
+        std::uint8_t fill;
+        QRgb first;
+        QRgb third;
+    } cases[] = {{kClippedSmoothed, purple, purple}, {kClipped, kBlue, kBlue}};
+    for (const auto& c : cases) {
+        const QImage drawn =
+            Draw(FilledWith(DefineBitsLossless(1, 1, 5, 10, 1, 0, row), 10, 1, c.fill, 8, 80),
+                 RenderQuality::High);
+        EXPECT_TRUE(Near(drawn, {0, 0, c.first}, 2)) << int(c.fill);
+        EXPECT_TRUE(Near(drawn, {2, 0, c.third}, 2)) << int(c.fill);
     }
 }
 

@@ -13,8 +13,8 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Bitmap fills drawn much smaller than the bitmap are sampled from its halvings, which Flash
-// does otherwise (acid-bitmap-fill: 96 %).
+// Turned and skewed bitmap fills: Flash takes their pixels from points a fraction of a pixel
+// away from the pixel centres, which the unturned fills use (acid-bitmap-fill: 98.8 %).
 const std::set<std::string> kBelow99 = {
     "acid-bitmap-fill/output",
     "strokes-scale/output",
