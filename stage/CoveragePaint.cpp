@@ -199,17 +199,26 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
     if (!invertible) {
         toBitmap = QTransform::fromScale(0, 0);
     }
-    const QImage* image = &bitmap.Full();
+    int level = 0;
     if (smooth && fill.bitmapSmoothed) {
         // Bitmap pixels one step of a device pixel crosses, along the shorter way. Drawn two
         // times smaller or more, the bitmap is sampled from the halving that one step crosses
         // one to two pixels of, each of its pixels the average of those it stands for.
         const double step = std::min(std::hypot(toBitmap.m11(), toBitmap.m12()),
                                      std::hypot(toBitmap.m21(), toBitmap.m22()));
-        const int level = step >= 2 ? int(std::floor(std::log2(step))) : 0;
-        image = &bitmap.Level(level);
-        toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
-                                          double(image->height()) / bitmap.Full().height());
+        level = step >= 2 ? int(std::floor(std::log2(step))) : 0;
+    }
+    const QImage* image = &bitmap.Level(level);
+    toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
+                                      double(image->height()) / bitmap.Full().height());
+    if (level == 0 && (toBitmap.m12() != 0 || toBitmap.m21() != 0)) {
+        // A turned or skewed bitmap drawn from its own pixels: where the box a device pixel
+        // covers in bitmap space is wider than one bitmap pixel, Flash takes the pixel half a
+        // bitmap pixel inside the box's corner, not the one under the device pixel's centre.
+        const double halfU = (std::abs(toBitmap.m11()) + std::abs(toBitmap.m21())) / 2;
+        const double halfV = (std::abs(toBitmap.m12()) + std::abs(toBitmap.m22())) / 2;
+        toBitmap *=
+            QTransform::fromTranslate(std::min(0.0, 0.5 - halfU), std::min(0.0, 0.5 - halfV));
     }
     const BitmapSampler sample{*image, fill.bitmapRepeat};
     if (colors == swf::ColorTransform{}) {

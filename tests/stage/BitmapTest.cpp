@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 
 #include "movies/BitWriter.h"
@@ -10,6 +11,7 @@
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
 #include "swf/Limits.h"
+#include "swf/Units.h"
 #include "tests/stage/HandMadeSwf.h"
 
 namespace stage {
@@ -380,6 +382,28 @@ TEST(Bitmaps, ASmoothedBitmapDrawnSmallerShowsOnePixelOfTheHalvingNearItsSize) {
         EXPECT_TRUE(Near(drawn, {0, 0, c.first}, 2)) << int(c.fill);
         EXPECT_TRUE(Near(drawn, {2, 0, c.third}, 2)) << int(c.fill);
     }
+}
+
+TEST(Bitmaps, ATurnedBitmapShowsThePixelHalfABitmapPixelInsideEachBoxCorner) {
+    // A 4 x 4 bitmap turned 45 degrees at one pixel to 20 twips, its corner at (4, 0). Each
+    // device pixel covers a box 1.41 bitmap pixels wide in bitmap space; the centres of
+    // pixels (4, 2) and (3, 2) lie in bitmap pixels (2, 1) and (1, 2), but half a bitmap
+    // pixel inside their boxes' corners both find bitmap pixel (1, 1).
+    Bytes pixels;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            pixels.insert(pixels.end(), {0, std::uint8_t(60 * x), std::uint8_t(60 * y), 200});
+        }
+    }
+    const double side = swf::kTwipsPerPixel / std::sqrt(2.0);
+    const QImage drawn =
+        Draw(Movie(kStage,
+                   {DefineBitsLossless(1, 1, 5, 4, 4, 0, pixels),
+                    BitmapShape(2, {0, 160, 0, 160}, 1, kClipped, {side, side, -side, side, 80, 0}),
+                    PlaceObject2(1, 2), ShowFrame(), End()}),
+             RenderQuality::High);
+    EXPECT_TRUE(Near(drawn, {4, 2, qRgb(60, 60, 200)}, 0));
+    EXPECT_TRUE(Near(drawn, {3, 2, qRgb(60, 60, 200)}, 0));
 }
 
 TEST(Bitmaps, AShapeFilledWithABitmapIsPlacedOnWholePixels) {

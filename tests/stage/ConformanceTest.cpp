@@ -13,10 +13,7 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
-// Turned and skewed bitmap fills: Flash takes their pixels from points a fraction of a pixel
-// away from the pixel centres, which the unturned fills use (acid-bitmap-fill: 98.8 %).
 const std::set<std::string> kBelow99 = {
-    "acid-bitmap-fill/output",
     "strokes-scale/output",
 };
 // Single edge pixels where Qt's rasteriser breaks ties otherwise than Flash's, gradient

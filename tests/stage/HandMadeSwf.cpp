@@ -91,14 +91,20 @@ Bytes RectangleShape(std::uint16_t id, const swf::Rect& r, std::uint32_t rgba) {
 
 Bytes BitmapShape(std::uint16_t id, const swf::Rect& r, std::uint16_t bitmapId,
                   std::uint8_t fillType, std::int32_t twipsPerPixel) {
+    return BitmapShape(
+        id, r, bitmapId, fillType,
+        {double(twipsPerPixel), 0, 0, double(twipsPerPixel), double(r.xMin), double(r.yMin)});
+}
+
+Bytes BitmapShape(std::uint16_t id, const swf::Rect& r, std::uint16_t bitmapId,
+                  std::uint8_t fillType, const swf::Matrix& bitmapToShape) {
     BitWriter out;
     out.WriteU16(id);
     movies::WriteRect(out, r);
     out.WriteU8(1);
     out.WriteU8(fillType);
     out.WriteU16(bitmapId);
-    movies::WriteMatrix(
-        out, {double(twipsPerPixel), 0, 0, double(twipsPerPixel), double(r.xMin), double(r.yMin)});
+    movies::WriteMatrix(out, bitmapToShape);
     out.WriteU8(0);  // no line styles
     out.WriteUB(4, 1);
     out.WriteUB(4, 0);

@@ -24,9 +24,11 @@ Bytes LzmaCompressed(const Bytes& uncompressedMovie);
 // DefineShape3 of one rectangle filled with a solid colour given as 0xRRGGBBAA.
 Bytes RectangleShape(std::uint16_t id, const swf::Rect& rect, std::uint32_t rgba);
 // DefineShape3 of one rectangle filled with a bitmap (fill type 0x40..0x43), the bitmap's
-// pixels twipsPerPixel wide from the rectangle's top-left corner.
+// pixels twipsPerPixel wide from the rectangle's top-left corner, or placed by bitmapToShape.
 Bytes BitmapShape(std::uint16_t id, const swf::Rect& rect, std::uint16_t bitmapId,
                   std::uint8_t fillType, std::int32_t twipsPerPixel = 20);
+Bytes BitmapShape(std::uint16_t id, const swf::Rect& rect, std::uint16_t bitmapId,
+                  std::uint8_t fillType, const swf::Matrix& bitmapToShape);
 // A rectangle's edges in a shape's bit stream: a style change that moves to its top-left
 // corner (taking fill style 1, in one fill bit, when withFill), four straight edges
 // clockwise, the end record.
