@@ -211,14 +211,17 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
     const QImage* image = &bitmap.Level(level);
     toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
                                       double(image->height()) / bitmap.Full().height());
-    if (level == 0 && (toBitmap.m12() != 0 || toBitmap.m21() != 0)) {
-        // A turned or skewed bitmap drawn from its own pixels: where the box a device pixel
-        // covers in bitmap space is wider than one bitmap pixel, Flash takes the pixel half a
-        // bitmap pixel inside the box's corner, not the one under the device pixel's centre.
-        const double halfU = (std::abs(toBitmap.m11()) + std::abs(toBitmap.m21())) / 2;
-        const double halfV = (std::abs(toBitmap.m12()) + std::abs(toBitmap.m22())) / 2;
+    if (level == 0) {
+        // Drawn from its own pixels, a turned bitmap is not sampled under each device pixel's
+        // centre: Flash takes the bitmap pixel half a bitmap pixel inside the corner of the box
+        // the device pixel covers in bitmap space, as far as turning widens that box beyond
+        // one bitmap pixel. What drawing it smaller widens keeps the centre.
+        const auto inset = [](double along, double across) {
+            return std::min(0.0, std::max(0.5 - (along + across) / 2, -across / 2));
+        };
         toBitmap *=
-            QTransform::fromTranslate(std::min(0.0, 0.5 - halfU), std::min(0.0, 0.5 - halfV));
+            QTransform::fromTranslate(inset(std::abs(toBitmap.m11()), std::abs(toBitmap.m21())),
+                                      inset(std::abs(toBitmap.m22()), std::abs(toBitmap.m12())));
     }
     const BitmapSampler sample{*image, fill.bitmapRepeat};
     if (colors == swf::ColorTransform{}) {
