@@ -78,9 +78,13 @@ void CoverageRaster::Hairline(const QPainterPath& path, const QTransform& toDevi
         const QPointF d = p - last;
         const double length = std::hypot(d.x(), d.y());
         if (!e.isMoveTo() && length > 0) {
-            // Half a pixel to the side, always the same way round, so that pieces overlapping
-            // at the joins add up rather than cancel.
-            const QPointF side(-d.y() / length / 2, d.x() / length / 2);
+            // Half a pixel to the side across the line's main direction, as Flash draws its
+            // hairlines: each column a mostly level line crosses, or each row a mostly upright
+            // one does, covered by a pixel's worth in all. Always the same way round, so that
+            // pieces overlapping at the joins add up rather than cancel.
+            const QPointF side = std::abs(d.x()) >= std::abs(d.y())
+                                     ? QPointF(0, d.x() > 0 ? 0.5 : -0.5)
+                                     : QPointF(d.y() > 0 ? -0.5 : 0.5, 0);
             const QPointF a = last + side;
             const QPointF b = p + side;
             const QPointF c = p - side;

@@ -142,6 +142,7 @@ RenderShape BuildRenderShape(const ConvertedShape& shape, const BitmapImages& bi
                                                        {},
                                                        {},
                                                        {},
+                                                       {},
                                                        std::move(bitmap)});
         }
         out.layers.push_back(std::move(renderLayer));

@@ -36,6 +36,22 @@ struct RenderFill {
     std::shared_ptr<BitmapPyramid> bitmap;  // bitmap fills: null when the bitmap is missing
 };
 
+// What a stroke's outline drawn in the space its shape is placed in depends on: the
+// placement's turning, scaling and skewing, the pen's width there, and the scale bucket of
+// pixels per twip its curves are made for.
+struct PlacedPen {
+    double m11, m12, m21, m22;
+    double width;
+    int scaleBucket;
+    bool operator==(const PlacedPen&) const = default;
+};
+
+// A stroke's outline in the space its shape is placed in, less the placement's offset.
+struct PlacedOutline {
+    QPainterPath outline;
+    mutable FlatPathCache flat;
+};
+
 struct RenderStroke {
     swf::LineStyle style;
     swf::FillStyle paint;  // what the stroke is painted with: its fill, or its colour
@@ -43,8 +59,11 @@ struct RenderStroke {
     QPainterPath outline;  // the area its width, caps and joins cover
     QPen pen;              // its width (twips), caps and join, with a black brush
     mutable GradientRampCache ramps;
-    mutable FlatPathCache flat;             // of the outline
-    mutable FlatPathCache flatLine;         // of the centre line
+    mutable FlatPathCache flat;      // of the outline
+    mutable FlatPathCache flatLine;  // of the centre line
+    // The outline drawn with a round pen in the space the shape is placed in, for the last
+    // placements it was drawn at.
+    mutable RecentCache<PlacedPen, PlacedOutline, 2> placedOutline;
     std::shared_ptr<BitmapPyramid> bitmap;  // strokes painted with a bitmap fill
 };
 

@@ -38,11 +38,29 @@ double PixelsPerTwip(const QTransform& toDevice) {
     return std::sqrt(std::abs(toDevice.determinant()));
 }
 
-// How much the width of a stroke that does not follow every scale grows with its shape's own
-// placement: by the placement's horizontal or vertical scale alone, or not at all, as its line
-// style says. Flash draws such a stroke with a round pen in the space the shape is placed in,
-// and what the shape's parents do to that space they do to the stroke too.
+// Whether the placement turns, mirrors and scales evenly, neither stretching nor skewing.
+bool KeepsShape(const QTransform& placement) {
+    const double scale = std::abs(placement.m11()) + std::abs(placement.m12());
+    const double tolerance = 1e-6 * scale;
+    const bool turns = std::abs(placement.m11() - placement.m22()) <= tolerance &&
+                       std::abs(placement.m12() + placement.m21()) <= tolerance;
+    const bool mirrors = std::abs(placement.m11() + placement.m22()) <= tolerance &&
+                         std::abs(placement.m12() - placement.m21()) <= tolerance;
+    return turns || mirrors;
+}
+
+// How much a stroke's width grows with its shape's own placement. Flash draws the stroke with a
+// round pen in the space the shape is placed in, whatever the placement does to the shape, and
+// what the shape's parents do to that space they do to the stroke too. A stroke that follows
+// every scale grows by the length of the placed diagonal of a unit square over that of the
+// square's own: the quadratic mean of the two scales when the placement only stretches, less
+// where it skews. One that follows a single scale grows by the placement's horizontal or
+// vertical scale alone; one that follows none does not grow.
 double WidthScale(const swf::LineStyle& line, const QTransform& placement) {
+    if (line.scaleX && line.scaleY) {
+        return std::hypot(placement.m11() + placement.m21(), placement.m12() + placement.m22()) /
+               std::sqrt(2.0);
+    }
     if (line.scaleX) {
         return std::hypot(placement.m11(), placement.m12());
     }
@@ -50,6 +68,28 @@ double WidthScale(const swf::LineStyle& line, const QTransform& placement) {
         return std::hypot(placement.m21(), placement.m22());
     }
     return 1;
+}
+
+// The stroke drawn with a round pen `width` twips wide in the space its shape is placed in
+// (parent maps that space to device pixels), less the placement's offset. Stroking costs, and a
+// placement that only moves draws the same outline, so it is made again only for a new turn,
+// scale or skew of the placement, or a scale of the parent half an octave away.
+const PlacedOutline& OutlineInParent(const RenderStroke& stroke, const QTransform& placement,
+                                     const QTransform& parent, double width) {
+    constexpr double kTolerance = 0.05;  // pixels
+    const int bucket = int(std::floor(std::log2(std::max(PixelsPerTwip(parent), 1e-9)) * 2));
+    const PlacedPen key{placement.m11(), placement.m12(), placement.m21(),
+                        placement.m22(), width,           bucket};
+    return stroke.placedOutline.Get(key, [&] {
+        QPen pen = stroke.pen;
+        pen.setWidthF(width);
+        QPainterPathStroker stroker(pen);
+        stroker.setCurveThreshold(kTolerance / std::exp2((bucket + 1) / 2.0));
+        const QTransform turned(key.m11, key.m12, key.m21, key.m22, 0, 0);
+        PlacedOutline placed{stroker.createStroke(turned.map(stroke.path)), {}};
+        placed.outline.setFillRule(Qt::WindingFill);
+        return placed;
+    });
 }
 
 bool HasBitmapFill(const RenderShape& shape) {
@@ -94,60 +134,53 @@ void ShapePainter::Draw(const RenderShape& shape, const QTransform& placedToDevi
     for (const RenderLayer& layer : shape.layers) {
         for (const RenderFill& fill : layer.fills) {
             Paint(placed, fill.style, fill.ramps, fill.bitmap.get(),
-                  Cover{Place(placed, fill.path, &fill.flat)});
+                  Cover{Place(placed.toDevice, fill.path, &fill.flat)});
         }
-        // A stroke thinner than a pixel is drawn one pixel wide. One that follows every scale
-        // scales with its shape, unevenly where the shape's transform does.
+        // A stroke thinner than a pixel is drawn as a line one pixel wide, and so is one just a
+        // pixel wide when anti-aliased: Flash fills such a stroke's area only when aliased. One
+        // that follows every scale, placed turned or scaled evenly, is its outline placed with
+        // the shape.
         for (const RenderStroke& stroke : layer.strokes) {
-            const bool scales = (stroke.style.scaleX && stroke.style.scaleY) || !invertible;
+            const bool scales =
+                (stroke.style.scaleX && stroke.style.scaleY && KeepsShape(placement)) ||
+                !invertible;
             const double width = stroke.style.width * WidthScale(stroke.style, placement);
             BitmapPyramid* bitmap = stroke.bitmap.get();
-            if ((scales ? stroke.style.width * scale : width * PixelsPerTwip(parent)) < 1.0) {
+            const double pixels =
+                scales ? stroke.style.width * scale : width * PixelsPerTwip(parent);
+            if (pixels < 1.0 || (antialiased_ && pixels <= 1.0)) {
                 Paint(placed, stroke.paint, stroke.ramps, bitmap,
-                      Cover{Place(placed, stroke.path, &stroke.flatLine), &stroke.pen, 2});
+                      Cover{Place(placed.toDevice, stroke.path, &stroke.flatLine), &stroke.pen, 2});
             } else if (scales) {
                 Paint(placed, stroke.paint, stroke.ramps, bitmap,
-                      Cover{Place(placed, stroke.outline, &stroke.flat)});
+                      Cover{Place(placed.toDevice, stroke.outline, &stroke.flat)});
             } else {
+                const PlacedOutline& outline = OutlineInParent(stroke, placement, parent, width);
+                const QTransform outlineToDevice =
+                    QTransform::fromTranslate(placement.dx(), placement.dy()) * parent;
                 Paint(placed, stroke.paint, stroke.ramps, bitmap,
-                      Cover{ParentOutline(stroke, placement, parent, width), nullptr, 1, true});
+                      Cover{Place(outlineToDevice, outline.outline, &outline.flat), nullptr, 1,
+                            &outlineToDevice});
             }
         }
     }
 }
 
 const QTransform& ShapePainter::CoverToDevice(const Placed& placed, const Cover& cover) const {
-    return antialiased_ && !cover.inDevicePixels ? placed.toDevice : identity_;
-}
-
-const QPainterPath& ShapePainter::ParentOutline(const RenderStroke& stroke,
-                                                const QTransform& placement,
-                                                const QTransform& parent, double width) {
-    constexpr double kTolerance = 0.05;  // pixels
-    QPen pen = stroke.pen;
-    pen.setWidthF(width);
-    QPainterPathStroker stroker(pen);
-    stroker.setCurveThreshold(kTolerance / std::max(PixelsPerTwip(parent), 1e-9));
-    const QPainterPath outline = stroker.createStroke(placement.map(stroke.path));
-    const QTransform toDevice =
-        antialiased_ ? parent : parent * QTransform::fromTranslate(-kTieShift, -kTieShift);
-    mapped_ = QPainterPath();
-    mapped_.setFillRule(Qt::WindingFill);
-    for (const QPolygonF& polygon : outline.toSubpathPolygons(toDevice)) {
-        mapped_.addPolygon(polygon);
-        mapped_.closeSubpath();
+    if (!antialiased_) {
+        return identity_;
     }
-    return mapped_;
+    return cover.toDevice != nullptr ? *cover.toDevice : placed.toDevice;
 }
 
-const QPainterPath& ShapePainter::Place(const Placed& placed, const QPainterPath& path,
+const QPainterPath& ShapePainter::Place(const QTransform& toDevice, const QPainterPath& path,
                                         FlatPathCache* flat) {
     // Anti-aliased, where a twentieth of a pixel makes no difference, the raster maps the path
     // itself, its curves flattened once for the scale.
     if (antialiased_) {
-        return flat->Get(path, PixelsPerTwip(placed.toDevice));
+        return flat->Get(path, PixelsPerTwip(toDevice));
     }
-    mapped_ = ToDevice(path, placed.toDevice, kTieShift);
+    mapped_ = ToDevice(path, toDevice, kTieShift);
     return mapped_;
 }
 

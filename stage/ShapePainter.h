@@ -55,8 +55,9 @@ private:
     struct Cover {
         const QPainterPath& path;
         const QPen* hairline = nullptr;
-        double margin = 1;            // pixels around the path's control points that it may touch
-        bool inDevicePixels = false;  // the path is in device pixels even when anti-aliased
+        double margin = 1;  // pixels around the path's control points that it may touch
+        // Maps the path to device pixels when anti-aliased, if not the shape's own transform.
+        const QTransform* toDevice = nullptr;
     };
 
     // One placed shape being drawn.
@@ -77,14 +78,10 @@ private:
                        const QRect& area);
     // The path as the strategies take it: flattened for the scale in twips when anti-aliased,
     // mapped to device pixels on Flash's grid when aliased.
-    const QPainterPath& Place(const Placed& placed, const QPainterPath& path, FlatPathCache* flat);
+    const QPainterPath& Place(const QTransform& toDevice, const QPainterPath& path,
+                              FlatPathCache* flat);
     // What maps the cover's path to device pixels.
     const QTransform& CoverToDevice(const Placed& placed, const Cover& cover) const;
-    // The stroke drawn with a round pen `width` wide in the space of the shape's parent
-    // (parent maps it to device pixels): the outline in device pixels, curves flattened.
-    const QPainterPath& ParentOutline(const RenderStroke& stroke, const QTransform& placement,
-                                      const QTransform& parent, double width);
-
     QImage& target_;
     bool antialiased_;
     ShapeScratch& scratch_;

@@ -98,5 +98,35 @@ TEST(CoverageRaster, HairlinesArePixelWide) {
     }
 }
 
+// A slanted hairline covers a pixel's worth in each column (mostly level) or each row (mostly
+// upright) it crosses, as Flash draws it, rather than a pixel across the line's own direction.
+TEST(CoverageRaster, SlantedHairlinesCoverAPixelPerColumnOrRow) {
+    const struct {
+        QPointF from, to;
+        bool byColumn;
+    } lines[] = {
+        {{2, 5}, {38, 23}, true},   // two across, one down
+        {{5, 2}, {23, 38}, false},  // one across, two down
+        {{2, 2}, {38, 38}, true},   // diagonal
+        {{38, 2}, {2, 38}, true},   // diagonal, the other way
+    };
+    for (const auto& line : lines) {
+        QPainterPath path;
+        path.moveTo(line.from);
+        path.lineTo(line.to);
+        QImage image(40, 40, QImage::Format_Alpha8);
+        image.fill(0);
+        CoverageRaster raster;
+        raster.Hairline(path, QTransform(), image, image.rect());
+        for (int i = 10; i < 20; ++i) {
+            int sum = 0;
+            for (int j = 0; j < 40; ++j) {
+                sum += line.byColumn ? qAlpha(image.pixel(i, j)) : qAlpha(image.pixel(j, i));
+            }
+            EXPECT_NEAR(sum, 255, 3) << line.to.x() << "," << line.to.y() << " at " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stage

@@ -57,7 +57,10 @@ TEST(StrokeScaling, WidthFollowsTheLineStylesScaling) {
     const StrokeCase cases[] = {
         {"unstretched", true, true, swf::Matrix(), false, 2},
         {"even scale", true, true, swf::Matrix::Scale(3, 3), false, 6},
-        {"stretched: stretched with the shape", true, true, tall, false, 8},
+        // Grows by the placed unit square's diagonal: the quadratic mean of the two scales
+        // when stretched, less where skewed, and evenly all round.
+        {"stretched: the quadratic mean of the scales", true, true, tall, false, 5.83},
+        {"skewed: the placed diagonal", true, true, swf::Matrix{1, 0, 1, 1, 0, 0}, false, 3.16},
         {"vertical only, stretched tall", false, true, tall, false, 8},
         {"vertical only, stretched wide", false, true, wide, false, 2},
         {"horizontal only, stretched wide", true, false, wide, false, 8},
