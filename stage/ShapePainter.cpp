@@ -38,15 +38,14 @@ double PixelsPerTwip(const QTransform& toDevice) {
     return std::sqrt(std::abs(toDevice.determinant()));
 }
 
-// Whether the placement turns, mirrors and scales evenly, neither stretching nor skewing.
-bool KeepsShape(const QTransform& placement) {
-    const double scale = std::abs(placement.m11()) + std::abs(placement.m12());
-    const double tolerance = 1e-6 * scale;
-    const bool turns = std::abs(placement.m11() - placement.m22()) <= tolerance &&
-                       std::abs(placement.m12() + placement.m21()) <= tolerance;
-    const bool mirrors = std::abs(placement.m11() + placement.m22()) <= tolerance &&
-                         std::abs(placement.m12() - placement.m21()) <= tolerance;
-    return turns || mirrors;
+// How unevenly the placement scales: the difference between its largest and its smallest
+// scale over all directions, naught when it only turns, mirrors and scales evenly.
+double Stretch(const QTransform& placement) {
+    const double a = placement.m11();
+    const double b = placement.m12();
+    const double c = placement.m21();
+    const double d = placement.m22();
+    return std::min(std::hypot(a + d, b - c), std::hypot(a - d, b + c));
 }
 
 // How much a stroke's width grows with its shape's own placement. Flash draws the stroke with a
@@ -138,12 +137,14 @@ void ShapePainter::Draw(const RenderShape& shape, const QTransform& placedToDevi
         }
         // A stroke thinner than a pixel is drawn as a line one pixel wide, and so is one just a
         // pixel wide when anti-aliased: Flash fills such a stroke's area only when aliased. One
-        // that follows every scale, placed turned or scaled evenly, is its outline placed with
-        // the shape.
+        // that follows every scale, placed so evenly that the pen stretched with the shape is
+        // round to within a tenth of a pixel, is its outline placed with the shape.
+        constexpr double kRoundEnough = 0.1;  // pixels
         for (const RenderStroke& stroke : layer.strokes) {
             const bool scales =
-                (stroke.style.scaleX && stroke.style.scaleY && KeepsShape(placement)) ||
-                !invertible;
+                !invertible ||
+                (stroke.style.scaleX && stroke.style.scaleY &&
+                 stroke.style.width * Stretch(placement) * PixelsPerTwip(parent) <= kRoundEnough);
             const double width = stroke.style.width * WidthScale(stroke.style, placement);
             BitmapPyramid* bitmap = stroke.bitmap.get();
             const double pixels =
@@ -159,8 +160,7 @@ void ShapePainter::Draw(const RenderShape& shape, const QTransform& placedToDevi
                 const QTransform outlineToDevice =
                     QTransform::fromTranslate(placement.dx(), placement.dy()) * parent;
                 Paint(placed, stroke.paint, stroke.ramps, bitmap,
-                      Cover{Place(outlineToDevice, outline.outline, &outline.flat), nullptr, 1,
-                            &outlineToDevice});
+                      Cover{PlaceOutline(outlineToDevice, outline), nullptr, 1, &outlineToDevice});
             }
         }
     }
@@ -181,6 +181,17 @@ const QPainterPath& ShapePainter::Place(const QTransform& toDevice, const QPaint
         return flat->Get(path, PixelsPerTwip(toDevice));
     }
     mapped_ = ToDevice(path, toDevice, kTieShift);
+    return mapped_;
+}
+
+const QPainterPath& ShapePainter::PlaceOutline(const QTransform& toDevice,
+                                               const PlacedOutline& outline) {
+    const QPainterPath& flat = outline.flat.Get(outline.outline, PixelsPerTwip(toDevice));
+    if (antialiased_) {
+        return flat;
+    }
+    // Unlike a shape's own points, an outline's are not on Flash's grid.
+    mapped_ = (toDevice * QTransform::fromTranslate(-kTieShift, -kTieShift)).map(flat);
     return mapped_;
 }
 

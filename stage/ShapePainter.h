@@ -80,6 +80,8 @@ private:
     // mapped to device pixels on Flash's grid when aliased.
     const QPainterPath& Place(const QTransform& toDevice, const QPainterPath& path,
                               FlatPathCache* flat);
+    // The same for a stroke's outline in the space its shape is placed in, mapped by toDevice.
+    const QPainterPath& PlaceOutline(const QTransform& toDevice, const PlacedOutline& outline);
     // What maps the cover's path to device pixels.
     const QTransform& CoverToDevice(const Placed& placed, const Cover& cover) const;
     QImage& target_;
