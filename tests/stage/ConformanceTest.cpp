@@ -13,6 +13,9 @@
 namespace {
 
 // Comparisons (case/picture) not yet drawn close enough; they still run and are reported.
+// strokes-scale (98.85 %): its picture has four coverage levels a pixel and its slanted edges
+// lie a quarter pixel lower, so exact coverage differs by more than 16 on most slanted edge
+// pixels; its skewed square's stroke is 3.2 px on the long sides and 2.8 on the short, ours 3.3.
 const std::set<std::string> kBelow99 = {
     "strokes-scale/output",
 };
