@@ -26,6 +26,9 @@ TrayIconWindow::TrayIconWindow()
 
 void TrayIconWindow::SetIcon(const QIcon& icon) {
     icon_ = icon;
+    // No task list shows an embedded window: one small picture is enough for
+    // its window icon, where the application's would be drawn at every side.
+    setWindowIcon(QIcon(icon.pixmap(kSmallestSide)));
     Reshape();
     update();
 }

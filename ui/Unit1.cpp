@@ -221,9 +221,7 @@ std::function<void()> TForm1::ButtonWork(std::string_view name) {
 void TForm1::FormCreate() {
     desktop_.SetOutline(QPolygon(
         QList<QPoint>(MainWindowLayout::kOutline.begin(), MainWindowLayout::kOutline.end())));
-    const QIcon face = PetIcon(face_);
-    setWindowIcon(face);
-    desktop_.CreateTray(services_.trayHosts(), {face, kApplicationTitle});
+    desktop_.CreateTray(services_.trayHosts(), {PetIcon(face_), kApplicationTitle});
     notifier_ = services_.notifier(*desktop_.Tray()).release();
     notifier_->setParent(this);
     connect(notifier_, &TNotifier::Clicked, &desktop_, &DesktopRules::ShowWindow);
@@ -258,7 +256,9 @@ void TForm1::ShowStats(const PetState& state) {
 }
 
 // The tray's face and tooltip, and the window icon, show the pet's needs now.
-// The icons change only when the face does.
+// The icons change only when the face does. The window takes its first icon
+// here, once the pet is loaded: every icon set is drawn at six sides and sent
+// to the window system, so none is drawn for a face the pet doesn't show.
 void TForm1::ShowCare(const PetState& state) {
     TTrayIcon* tray = desktop_.Tray();
     if (tray == nullptr) {
@@ -270,6 +270,8 @@ void TForm1::ShowCare(const PetState& state) {
     if (face != face_) {
         face_ = face;
         look.icon = PetIcon(face_);
+    }
+    if (windowIcon().cacheKey() != look.icon.cacheKey()) {
         setWindowIcon(look.icon);
     }
     look.toolTip = TrayToolTip(state, needs);

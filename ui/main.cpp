@@ -1,13 +1,15 @@
 #include "ui/Application.h"
+#include "ui/FontConfigWarmUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/art/Pictures.h"
 
 int main(int argc, char** argv) {
+    FontConfigWarmUp fonts;
     TApplication::PreferLightPlatform();
     TApplication application(argc, argv);
-    application.setWindowIcon(ApplicationIcon());
+    fonts.Join();
     // The program ends when the main window closes, not when an error box or
     // a dialog closes while the main window is hidden in the tray.
     application.setQuitOnLastWindowClosed(false);
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
     auto* Form3 = new TForm3(&Form1);
     Form3->ShowSaveFile(Form1.SaveFile());
     Form1.SetDialogs(Form2, Form3);
+    // The windows made later (dialogs, error boxes) carry the round face. Set
+    // after the main window has its own, so no window draws it for nothing.
+    application.setWindowIcon(ApplicationIcon());
     return application.exec();
 }

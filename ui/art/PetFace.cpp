@@ -1,5 +1,7 @@
 #include "ui/art/PetFace.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -193,9 +195,11 @@ void DrawHalo(QPainter& painter) {
 }
 
 // Qt's painter hands a fill of more than a few dozen spans to a pool of
-// threads. Drawn a few rows at a time, every fill stays below that, the
-// picture is the same, and the program starts no pool for its icons.
-constexpr int kBandRows = 6;
+// threads. Drawn in bands, every fill stays below that, the picture is the
+// same, and the program starts no pool for its icons. A band of this many
+// pixels (rows times side) stays well below the smallest seen to start the
+// pool, 32 rows of a 32-pixel face; a face of 24 pixels or less takes one pass.
+constexpr int kBandPixels = 640;
 
 void DrawFace(QPainter& painter, const Palette& colours, Face face) {
     DrawEars(painter, colours);
@@ -241,9 +245,10 @@ QImage DrawPetFace(int side, Face face) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int top = 0; top < side; top += kBandRows) {
+    const int rows = std::max(1, kBandPixels / side);
+    for (int top = 0; top < side; top += rows) {
         painter.resetTransform();
-        painter.setClipRect(0, top, side, kBandRows);
+        painter.setClipRect(0, top, side, rows);
         painter.scale(side / 100.0, side / 100.0);
         DrawFace(painter, colours, face);
     }

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QRegion>
 #include <cmath>
 
@@ -47,6 +49,47 @@ void PaintShading(QPainter& painter, const QRectF& rect, QPointF focus, const QC
         painter.setBrush(Mix(outer, inner, std::pow(amount, curve)));
         painter.drawEllipse(Shrunk(rect, focus, amount));
     }
+}
+
+// The oval without its caption: lit from the upper left, lighter and lighter
+// towards a highlight one fifth in, stopping short of white; pressed, it has a
+// dent a tenth inside the rim, dark where the light cannot reach and brighter
+// at its lower right.
+QPixmap DrawShadedFace(QSize size, qreal ratio, const QColor& color, bool pressed) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(QPointF(0, 0), size);
+    const QColor base = QColor(color.red() * 3 / 5, color.green() * 3 / 5, color.blue() * 3 / 5);
+    const QPointF highlight(face.width() / 5, face.height() / 5);
+    PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.92), 1.1);
+    if (pressed) {
+        const QRectF dent = face.adjusted(face.width() / 10, face.height() / 10, -face.width() / 10,
+                                          -face.height() / 10);
+        const QPointF lowerRight(face.width() * 4 / 5, face.height() * 4 / 5);
+        PaintShading(painter, dent, lowerRight, base.darker(130), Mix(base, Qt::white, 0.45), 1.0);
+    }
+    return pixmap;
+}
+
+// The shaded oval, drawn once for each size, colour and state and then kept in
+// Qt's pixmap cache: the windows show a dozen buttons of only a few kinds, and
+// each face takes a few dozen antialiased fills.
+QPixmap ShadedFace(QSize size, qreal ratio, const QColor& color, bool pressed) {
+    const QString key = QStringLiteral("pukh-oval-%1x%2@%3-%4-%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(pressed ? 1 : 0);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = DrawShadedFace(size, ratio, color, pressed);
+        QPixmapCache::insert(key, face);
+    }
+    return face;
 }
 
 }  // namespace
@@ -97,23 +140,8 @@ void TdxfColorButton::SetButtonEnabled(bool enabled) {
 void TdxfColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-
-    const QRectF face = rect();
-    const QColor base = QColor(color_.red() * 3 / 5, color_.green() * 3 / 5, color_.blue() * 3 / 5);
-    // Lit from the upper left: lighter and lighter towards a highlight one
-    // fifth in, stopping short of white.
-    const QPointF highlight(face.width() / 5, face.height() / 5);
-    PaintShading(painter, face, highlight, base, Mix(base, Qt::white, 0.92), 1.1);
-
     const bool pressedFace = pressed_ && buttonEnabled_;
-    if (pressedFace) {
-        // Pressed in: a dent a tenth inside the rim, dark where the light
-        // cannot reach and brighter at its lower right.
-        const QRectF dent = face.adjusted(face.width() / 10, face.height() / 10, -face.width() / 10,
-                                          -face.height() / 10);
-        const QPointF lowerRight(face.width() * 4 / 5, face.height() * 4 / 5);
-        PaintShading(painter, dent, lowerRight, base.darker(130), Mix(base, Qt::white, 0.45), 1.0);
-    }
+    painter.drawPixmap(0, 0, ShadedFace(size(), devicePixelRatio(), color_, pressedFace));
 
     painter.setFont(captionFont_);
     const int flags = Qt::AlignCenter | Qt::TextDontClip;
