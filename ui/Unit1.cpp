@@ -256,9 +256,7 @@ void TForm1::ShowStats(const PetState& state) {
 }
 
 // The tray's face and tooltip, and the window icon, show the pet's needs now.
-// The icons change only when the face does. The window takes its first icon
-// here, once the pet is loaded: every icon set is drawn at six sides and sent
-// to the window system, so none is drawn for a face the pet doesn't show.
+// The icons change only when the face does.
 void TForm1::ShowCare(const PetState& state) {
     TTrayIcon* tray = desktop_.Tray();
     if (tray == nullptr) {
@@ -271,11 +269,24 @@ void TForm1::ShowCare(const PetState& state) {
         face_ = face;
         look.icon = PetIcon(face_);
     }
-    if (windowIcon().cacheKey() != look.icon.cacheKey()) {
-        setWindowIcon(look.icon);
-    }
     look.toolTip = TrayToolTip(state, needs);
     tray->SetLook(look);
+    ShowWindowIcon();
+}
+
+// The window icon is the tray's face. The window takes its first one after
+// its first frame: drawn at six sides and sent to the window system, it
+// would only delay that frame, and none is drawn for a face the loaded pet
+// doesn't show.
+void TForm1::ShowWindowIcon() {
+    const TTrayIcon* tray = desktop_.Tray();
+    if (!framePainted_ || tray == nullptr) {
+        return;
+    }
+    const QIcon& face = tray->Look().icon;
+    if (windowIcon().cacheKey() != face.cacheKey()) {
+        setWindowIcon(face);
+    }
 }
 
 void TForm1::CallForCare(const PetState& state) {
@@ -384,6 +395,10 @@ void TForm1::paintEvent(QPaintEvent*) {
         painter.setClipRegion(mask());
     }
     PaintGradientBackground(painter, width(), height());
+    if (!framePainted_) {
+        framePainted_ = true;
+        QMetaObject::invokeMethod(this, &TForm1::ShowWindowIcon, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {

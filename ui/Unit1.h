@@ -86,6 +86,7 @@ private:
     std::string IniPath() const;
     void ShowMenu(int group);
     void ShowCare(const PetState& state);
+    void ShowWindowIcon();
     void CallForCare(const PetState& state);
     Sight CurrentSight() const;
 
@@ -94,6 +95,7 @@ private:
     TNotifier* notifier_ = nullptr;
     CareCalls careCalls_;
     Face face_ = Face::Content;
+    bool framePainted_ = false;
     PetState pet_;
     MovieName movie_;
     QDialog* menu_ = nullptr;

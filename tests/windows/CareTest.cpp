@@ -35,7 +35,8 @@ private slots:
         TForm1 form(folder.Path(), TestDesktop());
         FakeTrayHost& tray = FakeTrayOf(form);
         const qint64 content = tray.look.icon.cacheKey();
-        QCOMPARE(form.windowIcon().cacheKey(), content);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.windowIcon().cacheKey(), content);
         for (int tick = 0; tick < 3; ++tick) {
             form.Timer2Timer();
         }
