@@ -6,5 +6,6 @@
 // have close metrics, so no caption is clipped at 96 dpi.
 void InstallFontSubstitutions();
 
-// "MS Sans Serif" at a character height of 11 pixels (8 point at 96 dpi).
+// "MS Sans Serif" at a character height of 11 pixels (8 point at 96 dpi),
+// laid out without shaping where the script allows.
 QFont WindowFont(bool bold = false);
