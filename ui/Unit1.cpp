@@ -287,6 +287,12 @@ void TForm1::ShowWindowIcon() {
     if (windowIcon().cacheKey() != face.cacheKey()) {
         setWindowIcon(face);
     }
+    // The windows made later (dialogs, error boxes) carry the round face. It
+    // is set once this window has its own, so that no window draws it only
+    // to be given another.
+    if (QApplication::windowIcon().isNull()) {
+        QApplication::setWindowIcon(ApplicationIcon());
+    }
 }
 
 void TForm1::CallForCare(const PetState& state) {

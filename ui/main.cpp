@@ -3,7 +3,6 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/art/Pictures.h"
 
 int main(int argc, char** argv) {
     FontConfigWarmUp fonts;
@@ -19,8 +18,5 @@ int main(int argc, char** argv) {
     auto* Form3 = new TForm3(&Form1);
     Form3->ShowSaveFile(Form1.SaveFile());
     Form1.SetDialogs(Form2, Form3);
-    // The windows made later (dialogs, error boxes) carry the round face. Set
-    // after the main window has its own, so no window draws it for nothing.
-    application.setWindowIcon(ApplicationIcon());
     return application.exec();
 }

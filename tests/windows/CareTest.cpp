@@ -37,6 +37,7 @@ private slots:
         const qint64 content = tray.look.icon.cacheKey();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.windowIcon().cacheKey(), content);
+        QVERIFY(!QApplication::windowIcon().isNull());
         for (int tick = 0; tick < 3; ++tick) {
             form.Timer2Timer();
         }
