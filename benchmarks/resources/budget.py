@@ -5,7 +5,7 @@
 
 The programs run one after the other on one Xvfb desktop with openbox and
 trayer. For the pet and the empty program: time from start to the first
-painted frame (seen on the screen), CPU while shown, CPU while hidden in the
+painted frame (seen on the screen; the two are started in turn), CPU while shown, CPU while hidden in the
 tray, peak resident memory. For the pet playing "Default" (12 frames a second)
 and "comp" (24) and for the floor program at those rates (the empty program
 with a stage that only shows frames drawn at start-up): CPU while shown.
@@ -82,15 +82,21 @@ def cpu_percent(pid, seconds):
     return 100 * used / seconds, 100 * used_ns / 1e9 / seconds
 
 
-def measure(desktop, tools, subject, seconds, starts):
-    times = []
+def measure_starts(desktop, subjects, starts):
+    """Starts the programs in turn, so that a slow minute of the machine falls on all of them."""
+    times = {subject.name: [] for subject in subjects}
     for _ in range(starts + 1):  # the first start warms the caches and is not counted
-        process, took = start(desktop, subject)
-        times.append(took)
-        desktop.stop(process)
-    subject.figures["start"] = statistics.median(times[1:])
-    print(f"  starts: {' '.join(f'{t * 1000:.0f}' for t in times)} ms (the first not counted)")
+        for subject in subjects:
+            process, took = start(desktop, subject)
+            times[subject.name].append(took)
+            desktop.stop(process)
+    for subject in subjects:
+        subject.figures["start"] = statistics.median(times[subject.name][1:])
+        print(f"  {subject.name} starts: {' '.join(f'{t * 1000:.0f}' for t in times[subject.name])}"
+              " ms (the first not counted)")
 
+
+def measure(desktop, tools, subject, seconds):
     process, _ = start(desktop, subject)
     time.sleep(2)  # lets start-up work end before the idle measurement
     subject.figures["cpu shown"] = cpu_percent(process.pid, seconds)
@@ -184,10 +190,11 @@ def main():
     desktop = Desktop(os.path.join(workdir, "desktop"))
     tools = Tools(desktop)
     try:
+        print(f"measuring starts ({args.starts} of each program, in turn)", flush=True)
+        measure_starts(desktop, (empty, pet), args.starts)
         for subject in (empty, pet):
-            print(f"measuring {subject.name} ({args.starts} starts, 2 x {args.seconds:g} s idle)",
-                  flush=True)
-            measure(desktop, tools, subject, args.seconds, args.starts)
+            print(f"measuring {subject.name} (2 x {args.seconds:g} s idle)", flush=True)
+            measure(desktop, tools, subject, args.seconds)
         for subject in (floor12, floor24, comp):
             print(f"measuring {subject.name} ({args.seconds:g} s shown)", flush=True)
             measure_cpu(desktop, subject, args.seconds)
