@@ -5,11 +5,9 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -19,23 +17,24 @@ struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : kNoAtom;
-}
+struct StateAtoms {
+    xcb_atom_t state = kNoAtom;
+    xcb_atom_t skipTaskbar = kNoAtom;
+};
 
-std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window,
-                               xcb_atom_t property) {
-    const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-        return {};
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t)};
+// Both atoms asked for at once, so the program waits for the server once.
+StateAtoms InternStateAtoms(xcb_connection_t* connection) {
+    const auto ask = [connection](const char* name) {
+        return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    };
+    const auto answer = [connection](xcb_intern_atom_cookie_t cookie) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
+            xcb_intern_atom_reply(connection, cookie, nullptr));
+        return reply ? reply->atom : kNoAtom;
+    };
+    const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
+    return {answer(state), answer(skipTaskbar)};
 }
 
 }  // namespace
@@ -48,17 +47,19 @@ void SetSkipTaskbar(QWidget& window, bool skip) {
     }
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == kNoAtom || skipTaskbar == kNoAtom) {
+    static const StateAtoms atoms = InternStateAtoms(connection);
+    if (atoms.state == kNoAtom || atoms.skipTaskbar == kNoAtom) {
         return;
     }
-    std::vector<xcb_atom_t> states = States(connection, id, state);
-    std::erase(states, skipTaskbar);
+    // Before the window is mapped its state is this program's own: the window manager
+    // removes it from a withdrawn window, and the toolkit adds its own states when it maps
+    // the window. So it is written without being read, which would wait for a server that
+    // is busy docking the tray icon at start-up.
     if (skip) {
-        states.push_back(skipTaskbar);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32,
+                            1, &atoms.skipTaskbar);
+    } else {
+        xcb_delete_property(connection, id, atoms.state);
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }

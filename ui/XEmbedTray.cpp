@@ -31,10 +31,13 @@ xcb_connection_t* X11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const std::string& name) {
+    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
+}
+
+xcb_atom_t AtomAnswer(xcb_connection_t* connection, xcb_intern_atom_cookie_t asked) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, asked, nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
 
@@ -79,15 +82,20 @@ XEmbedTray::XEmbedTray() : connection_(X11Connection()) {
         return;
     }
     selectionNotify_ = static_cast<uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-    const ReplyPtr<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection_,
-        xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-        nullptr));
+    // Every question asked before the first answer is read: one wait for the server.
+    const xcb_xfixes_query_version_cookie_t versionAsked =
+        xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
     const int screen = ScreenNumber();
+    const xcb_intern_atom_cookie_t selectionAsked =
+        AskAtom(connection_, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
+    const xcb_intern_atom_cookie_t opcodeAsked = AskAtom(connection_, "_NET_SYSTEM_TRAY_OPCODE");
+    const xcb_intern_atom_cookie_t infoAsked = AskAtom(connection_, "_XEMBED_INFO");
+    const ReplyPtr<xcb_xfixes_query_version_reply_t> version(
+        xcb_xfixes_query_version_reply(connection_, versionAsked, nullptr));
     root_ = RootOf(connection_, screen);
-    selection_ = Atom(connection_, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
-    opcode_ = Atom(connection_, "_NET_SYSTEM_TRAY_OPCODE");
-    xembedInfo_ = Atom(connection_, "_XEMBED_INFO");
+    selection_ = AtomAnswer(connection_, selectionAsked);
+    opcode_ = AtomAnswer(connection_, opcodeAsked);
+    xembedInfo_ = AtomAnswer(connection_, infoAsked);
     if (!version || root_ == XCB_NONE || selection_ == XCB_NONE) {
         connection_ = nullptr;
         return;
