@@ -116,15 +116,43 @@ QRgb Transformed(QRgb pixel, const swf::ColorTransform& colors) {
     return qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
 }
 
-// The colour of a bitmap at (x, y) in its pixels: the pixel the point falls in.
+// p * (256 - w) / 256 + q * w / 256 for each channel of two premultiplied pixels, w in 0..256.
+QRgb Mix(QRgb p, QRgb q, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb = (((p & 0xff00ff) * v + (q & 0xff00ff) * w) >> 8) & 0xff00ff;
+    const std::uint32_t ag = (((p >> 8) & 0xff00ff) * v + ((q >> 8) & 0xff00ff) * w) & 0xff00ff00;
+    return ag | rb;
+}
+
+// The colour of a bitmap at (x, y) in its pixels: the pixel the point falls in, or the four
+// around the point mixed by distance.
 struct BitmapSampler {
     const QImage& image;
     bool repeat = false;
+    bool mix = false;
+
+    QRgb Pixel(int x, int y) const {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    }
 
     QRgb operator()(double x, double y) const {
-        const int column = BitmapIndex(x, image.width(), repeat);
-        return reinterpret_cast<const QRgb*>(
-            image.constScanLine(BitmapIndex(y, image.height(), repeat)))[column];
+        const int w = image.width();
+        const int h = image.height();
+        if (!mix) {
+            return Pixel(BitmapIndex(x, w, repeat), BitmapIndex(y, h, repeat));
+        }
+        x -= 0.5;
+        y -= 0.5;
+        const double fx = std::floor(x);
+        const double fy = std::floor(y);
+        const auto wx = std::uint32_t(std::clamp((x - fx) * 256, 0.0, 256.0));
+        const auto wy = std::uint32_t(std::clamp((y - fy) * 256, 0.0, 256.0));
+        const int x0 = BitmapIndex(fx + 0.5, w, repeat);
+        const int x1 = BitmapIndex(fx + 1.5, w, repeat);
+        const int y0 = BitmapIndex(fy + 0.5, h, repeat);
+        const int y1 = BitmapIndex(fy + 1.5, h, repeat);
+        return Mix(Mix(Pixel(x0, y0), Pixel(x1, y0), wx), Mix(Pixel(x0, y1), Pixel(x1, y1), wx),
+                   wy);
     }
 };
 
@@ -200,18 +228,23 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
         toBitmap = QTransform::fromScale(0, 0);
     }
     int level = 0;
+    bool mix = false;
     if (smooth && fill.bitmapSmoothed) {
         // Bitmap pixels one step of a device pixel crosses, along the shorter way. Drawn two
         // times smaller or more, the bitmap is sampled from the halving that one step crosses
-        // one to two pixels of, each of its pixels the average of those it stands for.
-        const double step = std::min(std::hypot(toBitmap.m11(), toBitmap.m12()),
-                                     std::hypot(toBitmap.m21(), toBitmap.m22()));
+        // one to two pixels of, each of its pixels the average of those it stands for. Drawn
+        // larger than its size every way, it mixes the four pixels around each point, so an
+        // enlarged picture shows no blocks: what smoothing a bitmap is asked for.
+        const double across = std::hypot(toBitmap.m11(), toBitmap.m12());
+        const double down = std::hypot(toBitmap.m21(), toBitmap.m22());
+        const double step = std::min(across, down);
         level = step >= 2 ? int(std::floor(std::log2(step))) : 0;
+        mix = std::max(across, down) < 1;
     }
     const QImage* image = &bitmap.Level(level);
     toBitmap *= QTransform::fromScale(double(image->width()) / bitmap.Full().width(),
                                       double(image->height()) / bitmap.Full().height());
-    if (level == 0) {
+    if (level == 0 && !mix) {
         // Drawn from its own pixels, a turned bitmap is not sampled under each device pixel's
         // centre: Flash takes the bitmap pixel half a bitmap pixel inside the corner of the box
         // the device pixel covers in bitmap space, as far as turning widens that box beyond
@@ -223,7 +256,7 @@ void CompositeBitmap(QImage& target, const QImage& coverage, const QRect& area,
             QTransform::fromTranslate(inset(std::abs(toBitmap.m11()), std::abs(toBitmap.m21())),
                                       inset(std::abs(toBitmap.m22()), std::abs(toBitmap.m12())));
     }
-    const BitmapSampler sample{*image, fill.bitmapRepeat};
+    const BitmapSampler sample{*image, fill.bitmapRepeat, mix};
     if (colors == swf::ColorTransform{}) {
         Composite(target, coverage, area, toBitmap, sample);
     } else {

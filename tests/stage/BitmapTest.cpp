@@ -270,9 +270,11 @@ Bytes RedBlue() {
     return DefineBitsLossless(1, 1, 5, 2, 1, 0, {0, 255, 0, 0, 0, 0, 0, 255});
 }
 
-TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndShowWholeBitmapPixels) {
-    // Magnified four times, each bitmap pixel covers four device pixels whole. A smoothed fill
-    // mixes no neighbours either: Flash at high quality smooths only a movie standing still.
+TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndSmoothOnlyWhenAsked) {
+    // Magnified four times, pixel centres fall at 1/8, 3/8, 5/8 and 7/8 of a bitmap pixel:
+    // smoothing mixes the nearest two by 5/8 and 3/8.
+    const QRgb redMostly = qRgb(159, 0, 96);
+    const QRgb blueMostly = qRgb(96, 0, 159);
     const struct {
         const char* name;
         Bytes bitmap;
@@ -304,13 +306,13 @@ TEST(Bitmaps, FillsRepeatOrStretchTheirEdgesAndShowWholeBitmapPixels) {
          kClippedSmoothed,
          80,
          RenderQuality::High,
-         {{0, 1, kRed}, {3, 1, kRed}, {4, 1, kBlue}, {7, 1, kBlue}}},
-        {"smoothed, repeating: the edges do not mix with each other",
+         {{0, 1, kRed}, {3, 1, redMostly}, {4, 1, blueMostly}, {7, 1, kBlue}}},
+        {"smoothed, repeating: each edge mixes with the other",
          RedBlue(),
          kRepeatSmoothed,
          80,
          RenderQuality::High,
-         {{0, 1, kRed}, {7, 1, kBlue}}},
+         {{0, 1, redMostly}, {7, 1, blueMostly}}},
         {"smoothed at low quality",
          RedBlue(),
          kClippedSmoothed,
