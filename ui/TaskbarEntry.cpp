@@ -1,54 +1,31 @@
 #include "ui/TaskbarEntry.h"
 
-#include "ui/WindowSystem.h"
-
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include "ui/XcbRequests.h"
 
 namespace {
 
-constexpr xcb_atom_t kNoAtom = XCB_ATOM_NONE;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
 struct StateAtoms {
-    xcb_atom_t state = kNoAtom;
-    xcb_atom_t skipTaskbar = kNoAtom;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
 };
 
-// Both atoms asked for at once, so the program waits for the server once.
+// Both atoms asked for before either answer is read.
 StateAtoms InternStateAtoms(xcb_connection_t* connection) {
-    const auto ask = [connection](const char* name) {
-        return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    };
-    const auto answer = [connection](xcb_intern_atom_cookie_t cookie) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr));
-        return reply ? reply->atom : kNoAtom;
-    };
-    const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
-    const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
-    return {answer(state), answer(skipTaskbar)};
+    const xcb_intern_atom_cookie_t state = AskAtom(connection, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipTaskbar = AskAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    return {AtomAnswer(connection, state), AtomAnswer(connection, skipTaskbar)};
 }
 
 }  // namespace
 
 void SetSkipTaskbar(QWidget& window, bool skip) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (CurrentWindowSystem() != WindowSystem::X11 || x11 == nullptr ||
-        x11->connection() == nullptr) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     static const StateAtoms atoms = InternStateAtoms(connection);
-    if (atoms.state == kNoAtom || atoms.skipTaskbar == kNoAtom) {
+    if (atoms.state == XCB_ATOM_NONE || atoms.skipTaskbar == XCB_ATOM_NONE) {
         return;
     }
     // Before the window is mapped its state is this program's own: the window manager

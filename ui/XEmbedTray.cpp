@@ -3,10 +3,11 @@
 #include <xcb/xfixes.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "ui/XcbRequests.h"
 
 namespace {
 
@@ -16,30 +17,6 @@ constexpr uint32_t kXEmbedMapped = 1;
 constexpr uint32_t kMinSizeHint = 1u << 4;
 constexpr uint32_t kBaseSizeHint = 1u << 8;
 constexpr uint32_t kSizeHintsLength = 18;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != u"xcb") {
-        return nullptr;
-    }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const std::string& name) {
-    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
-}
-
-xcb_atom_t AtomAnswer(xcb_connection_t* connection, xcb_intern_atom_cookie_t asked) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, asked, nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
 
 // The screen number of $DISPLAY, as the tray's selection is named after it.
 int ScreenNumber() {
