@@ -1,6 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+// The file system's path for a path held as UTF-8, as the program keeps them.
+inline std::filesystem::path NativePath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
 
 // The folder part of a path without its trailing "/": "." for a bare name.
 inline std::string FolderOf(const std::string& path) {

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-FileText ReadFileText(const std::string& path) {
+#include "save/FilePath.h"
+
+FileText ReadFileText(const std::string& utf8Path) {
+    const std::filesystem::path path = NativePath(utf8Path);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {

@@ -1,15 +1,12 @@
 #include "save/LeftoverTemporaries.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "save/FilePath.h"
+#include "save/WriterProcess.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ bool AllDigits(std::string_view text) {
 }
 
 // The process id in "<name>.tmp<pid>-<attempt>", or nothing for any other name.
-std::optional<pid_t> WriterOf(std::string_view entry, std::string_view name) {
+std::optional<long> WriterOf(std::string_view entry, std::string_view name) {
     if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(kMarker)) {
         return std::nullopt;
     }
@@ -34,37 +31,28 @@ std::optional<pid_t> WriterOf(std::string_view entry, std::string_view name) {
     if (!AllDigits(pid) || pid.size() > kMaxPidDigits || !AllDigits(entry.substr(dash + 1))) {
         return std::nullopt;
     }
-    return static_cast<pid_t>(std::stol(std::string(pid)));
-}
-
-// A process that exists but belongs to someone else answers EPERM: still alive.
-bool ProcessGone(pid_t pid) {
-    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+    return std::stol(std::string(pid));
 }
 
 }  // namespace
 
 std::string TemporaryPath(const std::string& path, int attempt) {
-    return path + std::string(kMarker) + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    return path + std::string(kMarker) + std::to_string(CurrentProcessId()) + "-" +
+           std::to_string(attempt);
 }
 
 void RemoveLeftoverTemporaries(const std::string& path) {
-    const std::string folder = FolderOf(path);
     const std::string name = NameOf(path);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) {
-        return;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::optional<pid_t> writer = WriterOf(entry->d_name, name);
-        if (!writer || !ProcessGone(*writer)) {
-            continue;
-        }
-        const std::string leftover = folder + "/" + entry->d_name;
-        struct stat info {};
-        if (lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            unlink(leftover.c_str());
+    std::error_code error;
+    std::filesystem::directory_iterator entry(NativePath(FolderOf(path)), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::u8string entryName = entry->path().filename().u8string();
+        const std::optional<long> writer =
+            WriterOf(std::string(entryName.begin(), entryName.end()), name);
+        std::error_code ignored;
+        if (writer && ProcessGone(*writer) && entry->is_regular_file(ignored) &&
+            !entry->is_symlink(ignored)) {
+            std::filesystem::remove(entry->path(), ignored);
         }
     }
-    closedir(dir);
 }

@@ -60,7 +60,8 @@ std::string_view Value(std::string_view line) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string_view text) {
+ProfileFile::ProfileFile(std::string_view text, std::string_view newFileLineEnd)
+    : newline_(newFileLineEnd) {
     if (text.starts_with(kByteOrderMark)) {
         byteOrderMark_ = kByteOrderMark;
         text.remove_prefix(kByteOrderMark.size());

@@ -11,11 +11,11 @@
 // its surrounding blanks (spaces, tabs, carriage returns) and one pair of enclosing quotes and is
 // cut to 2047 characters. Writing changes only the one line it must; every other line keeps its
 // bytes and its line end, and new lines use the file's own line end
-// ("\n" for a file that has none yet). A UTF-8 byte-order mark at the start,
+// (newFileLineEnd for a file that has none yet). A UTF-8 byte-order mark at the start,
 // as some editors write it, belongs to no line and is written back in front.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string_view text);
+    explicit ProfileFile(std::string_view text, std::string_view newFileLineEnd = "\n");
 
     // The value, or nothing when the section or key is missing.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
@@ -40,6 +40,6 @@ private:
     void EndLine(std::size_t index);
 
     std::vector<Line> lines_;
-    std::string newline_ = "\n";
+    std::string newline_;
     std::string byteOrderMark_;  // the mark, or empty
 };

@@ -51,7 +51,7 @@ void SavePet(const PetState& state, const std::string& iniPath) {
     if (existing.outcome == FileText::Outcome::Unreadable) {
         FailSave(iniPath);  // writing would lose whatever else the file holds
     }
-    ProfileFile profile(existing.text);
+    ProfileFile profile(existing.text, kSystemLineEnd);
     for (const SavedValue& saved : kSavedValues) {
         profile.WriteString(saved.section, saved.key, std::to_string(state.*saved.field));
     }

@@ -5,24 +5,12 @@
 #include FT_OUTLINE_H
 
 #include <QString>
-#include <array>
+
+#include "stage/DeviceFaceFiles.h"
 
 namespace stage {
 
 namespace {
-
-// Where Debian's fonts-liberation2 and fonts-liberation put the faces.
-constexpr std::array kFontFolders = {"/usr/share/fonts/truetype/liberation2/",
-                                     "/usr/share/fonts/truetype/liberation/"};
-
-std::string FileName(DeviceFamily family, bool bold, bool italic) {
-    const char* name = family == DeviceFamily::Serif  ? "LiberationSerif"
-                       : family == DeviceFamily::Mono ? "LiberationMono"
-                                                      : "LiberationSans";
-    const char* style = bold ? (italic ? "-BoldItalic.ttf" : "-Bold.ttf")
-                             : (italic ? "-Italic.ttf" : "-Regular.ttf");
-    return std::string(name) + style;
-}
 
 FT_Face Face(void* face) {
     return static_cast<FT_Face>(face);
@@ -93,8 +81,7 @@ DeviceFace::DeviceFace(DeviceFamily family, bool bold, bool italic)
         library_->library = nullptr;
         return;
     }
-    for (const char* folder : kFontFolders) {
-        const std::string path = folder + FileName(family, bold, italic);
+    for (const std::string& path : DeviceFaceFiles(family, bold, italic)) {
         FT_Face face = nullptr;
         if (FT_New_Face(library_->library, path.c_str(), 0, &face) == 0) {
             face_ = face;

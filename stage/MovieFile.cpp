@@ -1,12 +1,13 @@
 #include "stage/MovieFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "stage/OpenReadOnly.h"
 
 namespace stage {
 
@@ -37,8 +38,7 @@ private:
 }  // namespace
 
 MovieFileBytes ReadMovieFile(const std::string& path, std::size_t limit) {
-    // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Descriptor file(OpenReadOnly(path));
     if (file.Get() < 0) {
         return Failure(std::string("cannot open: ") + std::strerror(errno));
     }

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that are not there yet.
 #   install-deps.sh run    what building and running the pet needs
 #   install-deps.sh test   that, plus what the tests, benchmarks, fuzzers and
-#                          the .deb package need
+#                          the .deb package need, and the Windows build
+#   install-deps.sh windows what the Windows build, its packages and Wine need
 set -euo pipefail
 
 run_packages=(
@@ -15,11 +16,18 @@ test_packages=(
     xvfb xauth openbox trayer xdotool x11-utils imagemagick python3 weston
     dpkg-dev file desktop-file-utils appstream dbus-daemon python3-dbus python3-gi
 )
+# The cross compilers, Qt's host tools, GoogleTest's source, Wine and NSIS;
+# dpkg-dev unpacks the source packages the Windows libraries are built from.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest dpkg-dev wine wine64 nsis
+    xvfb xauth openbox trayer xdotool x11-utils python3
+)
 
 packages=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

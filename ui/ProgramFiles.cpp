@@ -1,18 +1,15 @@
 #include "ui/ProgramFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include "ui/SystemFolders.h"
 
 namespace {
 
 const QString kSaveFileName = QStringLiteral("file.ini");
 const QString kMovies = QStringLiteral("pic");
 const QString kShareFromProgram = QStringLiteral("../share/pukhlyonysh/");
-const QString kDataFolderName = QStringLiteral("pukhlyonysh/");
 
 bool HasMovies(const QString& folder) {
     return QFileInfo(folder + kMovies).isDir();
@@ -24,14 +21,12 @@ bool Exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Asks the system, which knows read-only mounts and access lists.
-bool Writable(const QString& folder) {
-    return access(QFile::encodeName(folder).constData(), W_OK) == 0;
-}
-
 }  // namespace
 
 SavePlace ChooseSavePlace(const FolderFacts& facts) {
+    if (facts.inInstalledProgramsFolder) {
+        return SavePlace::UserData;
+    }
     if (facts.moviesBesideProgram) {
         return facts.saveFileBesideProgram || facts.programFolderWritable ? SavePlace::BesideProgram
                                                                           : SavePlace::UserData;
@@ -46,7 +41,8 @@ ProgramFiles FindProgramFiles(const QString& programFolder) {
     facts.moviesBesideProgram = HasMovies(programFolder);
     facts.moviesInShareFolder = HasMovies(shareFolder);
     facts.saveFileBesideProgram = Exists(programFolder + kSaveFileName);
-    facts.programFolderWritable = Writable(programFolder);
+    facts.programFolderWritable = FolderWritable(programFolder);
+    facts.inInstalledProgramsFolder = InInstalledProgramsFolder(programFolder);
 
     ProgramFiles files;
     files.movieFolder =
@@ -56,23 +52,9 @@ ProgramFiles FindProgramFiles(const QString& programFolder) {
     return files;
 }
 
-QString UserDataFolder() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(data)) {
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(data) + u'/' + kDataFolderName;
-}
-
 void PrepareSaveFolder(const ProgramFiles& files) {
     if (!files.inUserData) {
         return;
     }
-    const QString folder = QFileInfo(files.saveFile).absolutePath();
-    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
-    QString path;
-    for (const QString& part : parts) {
-        path += u'/' + part;
-        mkdir(QFile::encodeName(path).constData(), 0700);
-    }
+    CreatePrivateFolders(QFileInfo(files.saveFile).absolutePath());
 }

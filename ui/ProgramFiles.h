@@ -18,6 +18,7 @@ struct FolderFacts {
     bool moviesInShareFolder = false;
     bool saveFileBesideProgram = false;
     bool programFolderWritable = false;
+    bool inInstalledProgramsFolder = false;  // under Windows' Program Files
 };
 
 enum class SavePlace {
@@ -25,7 +26,8 @@ enum class SavePlace {
     UserData,       // $XDG_DATA_HOME/pukhlyonysh/file.ini
 };
 
-// A portable program keeps the pet beside itself when a file.ini is already
+// A program installed under Program Files keeps the pet in the user's data
+// folder. A portable program keeps it beside itself when a file.ini is already
 // there or it may write there; an installed one, or a portable one in a folder
 // it cannot write, keeps it in the user's data folder, whoever the user is. A
 // program with no movies anywhere keeps it beside itself, as it always has.
@@ -35,7 +37,7 @@ SavePlace ChooseSavePlace(const FolderFacts& facts);
 ProgramFiles FindProgramFiles(const QString& programFolder);
 
 // "$XDG_DATA_HOME/pukhlyonysh/", or "~/.local/share/pukhlyonysh/" when the
-// variable is unset or not an absolute path.
+// variable is unset or not an absolute path; "%APPDATA%/Pukhlyonysh/" on Windows.
 QString UserDataFolder();
 
 // Before a save into the user's data folder, creates the folders of the save

@@ -2,9 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "ui/StatusNotifierTray.h"
-#include "ui/XEmbedTray.h"
-
 TTrayIcon::TTrayIcon(std::vector<std::unique_ptr<TrayHost>> hosts, const TrayLook& look,
                      QObject* parent)
     : QObject(parent), look_(look) {
@@ -67,13 +64,4 @@ void TTrayIcon::SetLook(const TrayLook& look) {
 
 QRect TTrayIcon::IconGeometry() const {
     return active_ != nullptr ? active_->IconGeometry() : QRect();
-}
-
-std::vector<std::unique_ptr<TrayHost>> DesktopTrayHosts() {
-    std::vector<std::unique_ptr<TrayHost>> hosts;
-    hosts.push_back(std::make_unique<StatusNotifierTray>());
-    if (XEmbedTray::Usable()) {
-        hosts.push_back(std::make_unique<XEmbedTray>());
-    }
-    return hosts;
 }

@@ -43,7 +43,8 @@ private slots:
     void SavePlaceFollowsTheLayoutAndTheFolderRights() {
         struct Row {
             const char* name;
-            FolderFacts facts;  // movies beside, movies in share, file.ini beside, writable
+            // movies beside, movies in share, file.ini beside, writable, under Program Files
+            FolderFacts facts;
             SavePlace place;
         };
         const Row rows[] = {
@@ -67,6 +68,10 @@ private slots:
             {"no movies anywhere, read-only",
              {false, false, false, false},
              SavePlace::BesideProgram},
+            {"under Program Files", {true, false, false, true, true}, SavePlace::UserData},
+            {"under Program Files, file.ini beside the program",
+             {true, false, true, true, true},
+             SavePlace::UserData},
         };
         for (const Row& row : rows) {
             QVERIFY2(ChooseSavePlace(row.facts) == row.place, row.name);

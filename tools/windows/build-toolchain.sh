@@ -96,8 +96,12 @@ build_xz() {
     cp "$work/xz-utils/COPYING" "$prefix/licenses/liblzma/COPYING"
 }
 
+# Without gzip support: the stage reads plain TrueType files, and FreeType's
+# own copy of zlib would clash with the program's.
 build_freetype() {
     fetch freetype "$freetype_version"
+    sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no gzip-compressed fonts */|' \
+        "$work/freetype/include/freetype/config/ftoption.h"
     cross_cmake "$work/freetype" "$work/freetype-build" -DBUILD_SHARED_LIBS=OFF \
         -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

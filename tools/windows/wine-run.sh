@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under Wine: the build's emulator for
+# its tools and tests. The Qt and MinGW runtime DLLs are on the program's
+# path (unless PUKH_WINE_BARE is set: a packaged program brings its own); the
+# Wine prefix is the project's own, made on first use.
+set -euo pipefail
+cache=${PUKH_CACHE:-$HOME/.cache/pukhlyonysh}
+toolchain=${PUKH_WINDOWS_PREFIX:-$cache/windows}
+export WINEPREFIX=${WINEPREFIX:-$cache/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No .NET and no HTML engine: Wine would offer to download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+[ -n "${PUKH_WINE_BARE:-}" ] ||
+    export WINEPATH="Z:$toolchain/qt/bin;Z:$gcc_runtime;Z:/usr/x86_64-w64-mingw32/lib"
+
+if [ ! -f "$WINEPREFIX/.made" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.made" ]; then
+            DISPLAY='' wineboot --init >/dev/null 2>&1
+            wineserver --wait
+            touch "$WINEPREFIX/.made"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"

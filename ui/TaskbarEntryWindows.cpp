@@ -1,0 +1,4 @@
+#include "ui/TaskbarEntry.h"
+
+// Windows leaves a tool window (Qt::Tool) out of the taskbar by itself.
+void SetSkipTaskbar(QWidget&, bool) {}
