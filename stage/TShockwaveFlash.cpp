@@ -53,7 +53,7 @@ void TShockwaveFlash::SetMovie(const QString& path) {
     stage_->loop.clear();
     UpdateTimer();
     stage_->pixels = Pixels();
-    stage_->worker.Load(QFile::encodeName(path).toStdString(), stage_->pixels, devicePixelRatioF(),
+    stage_->worker.Load(path.toStdString(), stage_->pixels, devicePixelRatioF(),
                         stage_->generation);
 }
 

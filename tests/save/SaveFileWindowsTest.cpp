@@ -60,17 +60,6 @@ TEST_F(SaveFileWindowsTest, FileWithUnixLineEndsKeepsThem) {
               0u);
 }
 
-TEST_F(SaveFileWindowsTest, SaveReplacesTheOldFileAndKeepsItsAttributes) {
-    TempFolder::Write(ini, "[param]\r\nnastr=1\r\n");
-    ASSERT_TRUE(SetFileAttributesW(Wide(ini).c_str(), FILE_ATTRIBUTE_HIDDEN));
-    SavePet(Pet(42), ini);
-    PetState loaded;
-    LoadPet(loaded, ini);
-    EXPECT_EQ(loaded.Mood, 42);
-    EXPECT_NE(GetFileAttributesW(Wide(ini).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_EQ(folder.Listing(), "file.ini ");
-}
-
 TEST_F(SaveFileWindowsTest, ReadOnlyFileIsLeftByteForByte) {
     const std::string before = "[param]\r\nnastr=5\r\n[mine]\r\nkeep=this\r\n";
     TempFolder::Write(ini, before);

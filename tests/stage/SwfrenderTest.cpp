@@ -20,7 +20,7 @@ struct ToolRun {
 
 ToolRun Swfrender(const QStringList& args) {
     QProcess process;
-    process.start(SWFRENDER_PATH, args);
+    process.start(SWFRENDER_PATH, args, QIODevice::ReadOnly | QIODevice::Text);
     process.waitForFinished(60000);
     return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                    QString::fromUtf8(process.readAllStandardError())};

@@ -32,9 +32,10 @@ freetype_version=$(version libfreetype-dev)
 xz_version=$(version liblzma-dev)
 gtest_version=$(version googletest)
 gcc_version=$(version g++-mingw-w64-x86-64-posix)
+translations_version=$(version qt6-translations-l10n)
 script_hash=$(cat "$0" "$toolchain_file" | sha256sum | cut -c1-12)
 key=$(printf '%s\n' "$qt_version" "$zlib_version" "$freetype_version" "$xz_version" \
-    "$gtest_version" "$gcc_version" "$script_hash" | sha256sum | cut -c1-16)
+    "$gtest_version" "$gcc_version" "$translations_version" "$script_hash" | sha256sum | cut -c1-16)
 prefix=$cache/windows-$key
 
 if [ -f "$prefix/.complete" ]; then
@@ -134,10 +135,12 @@ build_qt() {
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+    # Qt's own texts in Russian (its buttons and dialogs), as Debian has them.
+    mkdir -p "$prefix/qt/translations"
+    cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/qt/translations/"
     mkdir -p "$prefix/licenses/qt"
     cp "$work/qt6-base/LICENSES/LGPL-3.0-only.txt" "$work/qt6-base/LICENSES/GPL-3.0-only.txt" \
-        "$prefix/licenses/qt/" 2>/dev/null ||
-        cp "$work/qt6-base"/LICENSE.LGPL3 "$work/qt6-base"/LICENSE.GPL3 "$prefix/licenses/qt/"
+        "$prefix/licenses/qt/"
 }
 
 # The small libraries first, in parallel with nothing: Qt then has the cores.

@@ -14,6 +14,12 @@ gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 [ -n "${PUKH_WINE_BARE:-}" ] ||
     export WINEPATH="Z:$toolchain/qt/bin;Z:$gcc_runtime;Z:/usr/x86_64-w64-mingw32/lib"
 
+# Wine keeps the Linux side's QT_ variables from Windows programs and hands
+# them WINEQT_ ones instead, by their Windows names.
+while IFS='=' read -r name _; do
+    export "WINE$name=${!name}"
+done < <(env | grep -o '^QT_[A-Za-z0-9_]*=')
+
 if [ ! -f "$WINEPREFIX/.made" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
@@ -25,4 +31,14 @@ if [ ! -f "$WINEPREFIX/.made" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+# Windows has Arial, Times New Roman and Courier New; Wine has none of them,
+# so their metric twins stand in, in the system's fonts folder, with the
+# window font's other substitute. Qt's offscreen platform, which the window
+# tests use, reads its fonts from that folder too.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+if [ ! -e "$fonts/DejaVuSans.ttf" ]; then
+    cp /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif,Mono}-*.ttf \
+        /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$fonts/"
+fi
+export WINEQT_QPA_FONTDIR=${QT_QPA_FONTDIR:-'C:\windows\Fonts'}
 exec wine "$@"
