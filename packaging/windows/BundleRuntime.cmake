@@ -1,8 +1,9 @@
 # Copies the DLLs the program and its platform plugin load, found by their
-# import tables, from the toolchain's folders into the install folder. DLLs
-# of Windows itself are in none of the folders and are left out.
-#   PUKH_OBJDUMP, PUKH_DLL_FOLDERS (a list), PUKH_ROOTS (installed files
-#   relative to the install folder)
+# import tables, from the toolchain's folders into the install folder, and
+# strips the program, the plugin and those DLLs of their symbols. DLLs of
+# Windows itself are in none of the folders and are left out.
+#   PUKH_OBJDUMP, PUKH_STRIP, PUKH_DLL_FOLDERS (a list), PUKH_ROOTS (installed
+#   files relative to the install folder)
 set(install_dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(pending "")
 foreach(root IN LISTS PUKH_ROOTS)
@@ -11,13 +12,15 @@ endforeach()
 set(seen "")
 while(pending)
     list(POP_FRONT pending binary)
+    execute_process(COMMAND ${PUKH_STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${PUKH_OBJDUMP} -p ${binary} OUTPUT_VARIABLE table
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "DLL Name: [^\r\n]+" names "${table}")
     foreach(entry IN LISTS names)
         string(REPLACE "DLL Name: " "" name "${entry}")
         string(TOLOWER "${name}" key)
-        if(key IN_LIST seen)
+        list(FIND seen "${key}" known)
+        if(NOT known EQUAL -1)
             continue()
         endif()
         list(APPEND seen ${key})

@@ -32,7 +32,6 @@ from pet import (ABOUT_BUTTON, ABOUT_SIZE, BUTTONS, MAIN_SIZE, MENU_GROUPS, MENU
                  MENU_SLOTS, TRIANGLE, Pet, read_ini)
 from xtool import Tools  # noqa: E402
 
-PORRIDGE = 3  # action code of "Каша"
 PROGRAM = "pukhlyonysh.exe"
 
 
@@ -123,7 +122,7 @@ def porridge_and_save(pet, checks):
     menu = wait_for(lambda: pet.window_sized(MENU_SIZE), 10, "the food menu")
     checks.check(True, "\"Накормить\" opens the food menu")
     time.sleep(0.5)
-    slot = MENU_GROUPS["Накормить"].index(PORRIDGE)
+    slot = MENU_GROUPS["Накормить"].index("Каша")
     pet.click(MENU_SLOTS[slot], window=menu)
     checks.check(eventually(lambda: not pet.mapped(menu), 5), "\"Каша\" closes the menu")
     checks.check(save_with_retries(pet, 25), "\"Записать\" writes file.ini beside the program")
@@ -175,6 +174,7 @@ def portable(runner, cmake, build_dir, workdir, checks):
         finally:
             pet.stop()
     finally:
+        checks.screen = None
         desktop.close()
 
 
@@ -210,6 +210,7 @@ def installer(runner, setup, workdir, checks):
         checks.check(not any(os.path.exists(e) for e in entries), "nor its Start-menu entry")
         checks.check(os.path.exists(appdata), "the user's file.ini stays")
     finally:
+        checks.screen = None
         desktop.close()
 
 
