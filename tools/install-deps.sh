@@ -18,9 +18,10 @@ test_packages=(
 )
 # The cross compilers, Qt's host tools, GoogleTest's source, Wine and NSIS;
 # dpkg-dev unpacks the source packages the Windows libraries are built from.
+# NSIS installers are 32-bit programs, which only Wine's 32-bit half runs.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest dpkg-dev wine wine64 nsis
-    xvfb xauth openbox trayer xdotool x11-utils python3
+    g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest dpkg-dev wine wine64 wine32:i386
+    nsis xvfb xauth openbox trayer xdotool x11-utils python3
 )
 
 packages=("${run_packages[@]}")
@@ -40,5 +41,8 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
+if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -33,6 +33,7 @@ from pet import (ABOUT_BUTTON, ABOUT_SIZE, BUTTONS, MAIN_SIZE, MENU_GROUPS, MENU
 from xtool import Tools  # noqa: E402
 
 PROGRAM = "pukhlyonysh.exe"
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pukhlyonysh"
 
 
 class WineDesktop(Desktop):
@@ -190,6 +191,8 @@ def installer(runner, setup, workdir, checks):
         entries = [os.path.join(d, f) for d, _, files in os.walk(menu) for f in files
                    if "Pukhlyonysh" in os.path.join(d, f)]
         checks.check(entries, "the Start menu has its entry", str(entries))
+        registered = lambda: desktop.wine("reg", "query", UNINSTALL_KEY) == 0
+        checks.check(registered(), "the uninstaller is registered in Programs and Features")
         appdata = desktop.unix_path("C:\\users\\" + pwd.getpwuid(os.getuid()).pw_name +
                                     "\\AppData\\Roaming\\Pukhlyonysh\\file.ini")
         pet = WinePet(desktop, Tools(desktop), programs, ini=appdata)
@@ -207,7 +210,9 @@ def installer(runner, setup, workdir, checks):
         checks.check(eventually(lambda: not os.path.exists(programs), 30),
                      "the uninstall leaves nothing of the program's folder",
                      str(os.listdir(programs)) if os.path.exists(programs) else "")
-        checks.check(not any(os.path.exists(e) for e in entries), "nor its Start-menu entry")
+        checks.check(eventually(lambda: not any(os.path.exists(e) for e in entries), 10),
+                     "nor its Start-menu entry")
+        checks.check(not registered(), "nor its entry in Programs and Features")
         checks.check(os.path.exists(appdata), "the user's file.ini stays")
     finally:
         checks.screen = None
