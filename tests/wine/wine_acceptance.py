@@ -150,10 +150,15 @@ def tray(pet, checks):
     icon = eventually(pet.tray_icon, 10) and pet.tray_icon()
     checks.check(bool(icon), "the tray icon is in the tray")
     if icon:
-        info = pet.tools.info(icon)
-        pet.tools.click(info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
-        pet.rest_pointer()
-        checks.check(eventually(pet.shown, 5), "a press on the tray icon brings the window back")
+        # Wine's desktop process forwards the press; on a busy machine it can
+        # miss the first while it is still drawing the icon.
+        for _ in range(3):
+            info = pet.tools.info(icon)
+            pet.tools.click(info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
+            pet.rest_pointer()
+            if eventually(pet.shown, 5):
+                break
+        checks.check(pet.shown(), "a press on the tray icon brings the window back")
 
 
 def exit_ends(pet, checks):

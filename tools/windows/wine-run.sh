@@ -2,7 +2,8 @@
 # Runs a Windows program of the build under Wine: the build's emulator for
 # its tools and tests. The Qt and MinGW runtime DLLs are on the program's
 # path (unless PUKH_WINE_BARE is set: a packaged program brings its own); the
-# Wine prefix is the project's own, made on first use.
+# Wine prefix is the project's own, made on first use, unless WINEPREFIX names
+# another.
 set -euo pipefail
 cache=${PUKH_CACHE:-$HOME/.cache/pukhlyonysh}
 toolchain=${PUKH_WINDOWS_PREFIX:-$cache/windows}
@@ -20,14 +21,23 @@ while IFS='=' read -r name _; do
     export "WINE$name=${!name}"
 done < <(env | grep -o '^QT_[A-Za-z0-9_]*=')
 
-if [ ! -f "$WINEPREFIX/.made" ]; then
+# A prefix of ours is made anew when Wine changes (its 32-bit half coming or
+# going changes the prefix's layout); one made elsewhere is used as it is.
+wine_build=$(dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' wine64 wine32:i386 2>/dev/null || true)
+made=$WINEPREFIX/.pukhlyonysh-made
+outdated() {
+    [ ! -d "$WINEPREFIX" ] || { [ -f "$made" ] && [ "$(cat "$made")" != "$wine_build" ]; }
+}
+if outdated; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/.made" ]; then
-            DISPLAY='' wineboot --init >/dev/null 2>&1
+        if outdated; then
+            [ -f "$made" ] && rm -rf "$WINEPREFIX"
+            # The toolchain's 64-bit DLLs on the path would spoil the 32-bit half.
+            env -u WINEPATH DISPLAY='' wineboot --init >/dev/null 2>&1
             wineserver --wait
-            touch "$WINEPREFIX/.made"
+            echo "$wine_build" >"$made"
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
