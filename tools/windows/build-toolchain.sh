@@ -52,8 +52,18 @@ rm -rf "$prefix"
 mkdir -p "$prefix"
 export PUKH_WINDOWS_PREFIX=$prefix
 
-fetch() {  # source package, version: unpacks into $work/<package>
-    (cd "$work" && apt-get source -qq --only-source "$1=$2" >/dev/null 2>&1)
+# Unpacks a source package into $work/<package>: the version of the installed
+# binaries, or, where the registry serves no source of that one (a security
+# update's), the newest it serves. $prefix/SOURCES says which were built.
+fetch() {  # source package, version
+    local version
+    for version in "$2" $(apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' |
+        sort -u -r -V); do
+        if (cd "$work" && apt-get source -qq --only-source "$1=$version" >/dev/null 2>&1); then
+            echo "$1 $version" >>"$prefix/SOURCES"
+            break
+        fi
+    done
     local folder
     folder=$(find "$work" -maxdepth 1 -type d -name "$1-*" | head -n 1)
     mv "$folder" "$work/$1"
