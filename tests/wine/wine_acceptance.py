@@ -126,6 +126,7 @@ def porridge_and_save(pet, checks):
     slot = MENU_GROUPS["Накормить"].index("Каша")
     pet.click(MENU_SLOTS[slot], window=menu)
     checks.check(eventually(lambda: not pet.mapped(menu), 5), "\"Каша\" closes the menu")
+    time.sleep(1.5)  # the action clock takes the porridge at its next tick, within a second
     checks.check(save_with_retries(pet, 25), "\"Записать\" writes file.ini beside the program")
     with open(pet.ini, "rb") as saved:
         text = saved.read()
