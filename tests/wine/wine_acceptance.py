@@ -83,16 +83,13 @@ class WinePet(Pet):
         return [int(w) for w in self.tools.run(*argv, check=False).split()]
 
     def tray_icon(self):
-        """The icon in trayer: Wine docks it from its own desktop process."""
-        host = self.desktop.trayer
-        for window in self.tools.windows_of(host.pid, visible=False):
-            for child in self.tools.run("xwininfo", "-children", "-id", str(window),
-                                        check=False).splitlines():
-                parts = child.split()
-                if parts and parts[0].startswith("0x"):
-                    info = self.tools.info(int(parts[0], 16))
-                    if info and info["mapped"] and info["width"] < 64:
-                        return int(parts[0], 16)
+        """The icon docked in trayer: Wine shows it from its desktop process, explorer.exe."""
+        hosts = set(self.tools.windows_of(self.desktop.trayer.pid, visible=False))
+        found = self.tools.run("xdotool", "search", "--classname", "explorer.exe", check=False)
+        for window in (int(w) for w in found.split()):
+            info = self.tools.info(window)
+            if info and info["mapped"] and hosts & set(self.tools.ancestors(window)):
+                return window
         return None
 
 
@@ -151,11 +148,17 @@ def tray(pet, checks):
     icon = eventually(pet.tray_icon, 10) and pet.tray_icon()
     checks.check(bool(icon), "the tray icon is in the tray")
     if icon:
-        # Wine's desktop process forwards the press; on a busy machine it can
-        # miss the first while it is still drawing the icon.
+        # Wine's desktop process forwards a press on the icon once it has seen
+        # the pointer come over it, as a hand's would; on a busy machine it
+        # can still miss one.
         for _ in range(3):
             info = pet.tools.info(icon)
-            pet.tools.click(info["x"] + info["width"] // 2, info["y"] + info["height"] // 2)
+            x, y = info["x"] + info["width"] // 2, info["y"] + info["height"] // 2
+            pet.tools.run("xdotool", "mousemove", "--sync", str(x), str(y))
+            time.sleep(0.3)
+            pet.tools.run("xdotool", "mousedown", "1")
+            time.sleep(0.1)
+            pet.tools.run("xdotool", "mouseup", "1")
             pet.rest_pointer()
             if eventually(pet.shown, 5):
                 break
