@@ -16,6 +16,10 @@ void MoviePlayback::NextFrame() {
     root_->Advance();
 }
 
+std::size_t MoviePlayback::RootFrame() const {
+    return root_->FrameIndex();
+}
+
 std::string MoviePlayback::State() const {
     std::string state;
     root_->AppendState(state);

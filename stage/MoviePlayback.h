@@ -20,6 +20,8 @@ public:
     explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie);
 
     void NextFrame();
+    // The root timeline's frame shown, from 0.
+    std::size_t RootFrame() const;
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).
     std::string State() const;
     // Bytes that are equal only where the whole movie stands at the same point: from two

@@ -9,6 +9,7 @@
 #include "stage/SwfButtons.h"
 #include "stage/SwfFilterRecords.h"
 #include "stage/SwfMorphTags.h"
+#include "stage/SwfSoundTags.h"
 #include "stage/SwfTagNames.h"
 #include "stage/SwfTextTags.h"
 #include "swf/Limits.h"
@@ -276,6 +277,25 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
             case TagCode::FrameLabel:
                 timeline.labels.emplace(body.String(), timeline.frames.size());
                 break;
+            case TagCode::StartSound:
+            case TagCode::StartSound2:
+                if (++budget.controlTags > swf::kMaxControlTags) {
+                    in.Fail("too many control tags");
+                    break;
+                }
+                frame.sounds.push_back(code == TagCode::StartSound ? ReadStartSound(body)
+                                                                   : ReadStartSound2(body));
+                break;
+            case TagCode::SoundStreamHead:
+            case TagCode::SoundStreamHead2:
+                if (timeline.stream == nullptr) {
+                    timeline.stream =
+                        std::make_shared<const swf::StreamHead>(ReadSoundStreamHead(body));
+                }
+                break;
+            case TagCode::SoundStreamBlock:
+                frame.streamBlock = ReadSoundStreamBlock(body);
+                break;
             default:
                 break;
         }
@@ -374,6 +394,9 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                 case TagCode::DefineText2:
                     Define(body, movie->texts,
                            ReadDefineText(body, code == TagCode::DefineText2 ? 2 : 1, budget));
+                    break;
+                case TagCode::DefineSound:
+                    Define(body, movie->sounds, ReadDefineSound(body));
                     break;
                 case TagCode::DefineEditText:
                     Define(body, movie->editTexts, ReadDefineEditText(body));

@@ -11,6 +11,7 @@
 #include "swf/Effects.h"
 #include "swf/Morph.h"
 #include "swf/Records.h"
+#include "swf/Sound.h"
 
 // A whole movie as plain data: its characters and its timelines of control tags.
 namespace swf {
@@ -58,11 +59,14 @@ struct Control {
 struct Frame {
     std::vector<Control> controls;
     std::vector<ActionBlock> actions;  // run after the controls, in order
+    std::vector<SoundStart> sounds;    // started or stopped as the frame is shown
+    StreamBlock streamBlock;           // null: none in this frame
 };
 
 struct Timeline {
     std::vector<Frame> frames;                  // at least one
     std::map<std::string, std::size_t> labels;  // frame label to 0-based frame
+    std::shared_ptr<const StreamHead> stream;   // null: the frames carry no stream
 };
 
 struct Sprite {
@@ -95,6 +99,7 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;
     std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
     std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
+    std::map<std::uint16_t, std::shared_ptr<const Sound>> sounds;
     Timeline timeline;
 };
 

@@ -8,6 +8,7 @@
 
 // The command line of swfrender:
 //   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png
+//   swfrender MOVIE.swf [--frame N] --sound OUT.wav   (the sound of frames 1 to N; -o too)
 //   swfrender MOVIE.swf --info
 struct RenderOptions {
     std::string movie;
@@ -17,6 +18,7 @@ struct RenderOptions {
     int width = 0;  // 0: the movie's own size
     int height = 0;
     std::string output;
+    std::string sound;  // empty: no sound written
 };
 
 inline constexpr int kMaxRenderSide = 8192;
