@@ -6,6 +6,7 @@
 #include "stage/MovieFrames.h"
 #include "stage/MoviePlayback.h"
 #include "stage/SwfReader.h"
+#include "stage/sound/MovieSound.h"
 
 namespace {
 
@@ -13,11 +14,14 @@ namespace {
 constexpr std::size_t kFrameBytes = std::size_t{256} << 10;
 constexpr std::size_t kLoopBytes = std::size_t{256} << 10;
 constexpr int kLoopFrames = 3;
+constexpr int kSoundFrames = 4;
+constexpr std::size_t kSoundFramesMixed = 4096;
 
 }  // namespace
 
 // Reads the input as a SWF file and, when it reads, draws its first two frames, then plays a
-// few as the stage does: within a frame budget, keeping pictures until the loop closes.
+// few as the stage does: within a frame budget, keeping pictures until the loop closes. Its
+// sound is decoded and a few frames of it mixed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const stage::SwfReadResult read = stage::ReadSwf(data, size);
     if (!read.Ok()) {
@@ -36,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (frames.Advance()) {
             break;
         }
+    }
+
+    auto mixer = std::make_shared<sound::Mixer>();
+    sound::MovieSound sound(read.movie, mixer);
+    std::int16_t mixed[2 * kSoundFramesMixed];
+    for (int frame = 0; frame < kSoundFrames; ++frame) {
+        sound.ShowFrame(static_cast<std::size_t>(frame));
+        mixer->Mix(mixed, kSoundFramesMixed);
     }
     return 0;
 }

@@ -136,7 +136,7 @@ void Mixer::QueueStream(const Pcm& block, std::size_t maxQueuedFrames) {
     }
     std::lock_guard lock(mutex_);
     if (block.rate != stream_.rate || block.channels != stream_.channels) {
-        stream_ = Stream{block.rate, block.channels, {}, 0};
+        stream_ = Stream{block.rate, block.channels, {}, 0, true};
     }
     stream_.samples.insert(stream_.samples.end(), block.samples.begin(), block.samples.end());
     const std::size_t channels = static_cast<std::size_t>(stream_.channels);
@@ -154,6 +154,12 @@ void Mixer::ResetStream() {
     std::lock_guard lock(mutex_);
     stream_.samples.clear();
     stream_.position = 0;
+    stream_.waiting = true;
+}
+
+void Mixer::SetStreamLead(std::size_t outputFrames) {
+    std::lock_guard lock(mutex_);
+    streamLead_ = outputFrames;
 }
 
 std::size_t Mixer::QueuedStreamFrames() const {
@@ -167,6 +173,7 @@ void Mixer::StopAll() {
     finished_.clear();
     stream_.samples.clear();
     stream_.position = 0;
+    stream_.waiting = true;
 }
 
 bool Mixer::Silent() const {
@@ -222,10 +229,18 @@ void Mixer::MixVoice(Voice& voice, std::int32_t* mix, std::size_t frames) {
 void Mixer::MixStream(std::int32_t* mix, std::size_t frames) {
     const std::size_t channels = static_cast<std::size_t>(stream_.channels);
     const double step = stream_.rate / kOutputRate;
+    if (stream_.waiting) {
+        const double lead = static_cast<double>(streamLead_) * step;
+        if (static_cast<double>(stream_.samples.size() / channels) < std::max(lead, 1.0)) {
+            return;
+        }
+        stream_.waiting = false;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         const std::size_t queued = stream_.samples.size() / channels;
         const std::size_t at = static_cast<std::size_t>(stream_.position);
         if (at >= queued) {
+            stream_.waiting = true;
             break;
         }
         // The next block may not have come yet: the last frame queued stands for it.

@@ -23,12 +23,20 @@ struct Gain {
 
 using VoiceId = std::uint32_t;  // 0: no voice
 
+// What a sink plays: 16-bit stereo frames at 44.1 kHz, asked for as the sink needs them.
+class SoundSource {
+public:
+    virtual ~SoundSource() = default;
+    // Writes `frames` stereo frames (left, right) into out.
+    virtual void Mix(std::int16_t* out, std::size_t frames) = 0;
+};
+
 // Mixes the event sounds that play and the timeline's stream into 16-bit stereo at 44.1 kHz,
 // resampling each by linear interpolation. Every call may come from any thread.
-class Mixer {
+class Mixer : public SoundSource {
 public:
     Mixer();
-    ~Mixer();
+    ~Mixer() override;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
@@ -49,12 +57,14 @@ public:
     void QueueStream(const Pcm& block, std::size_t maxQueuedFrames);
     void ResetStream();
     std::size_t QueuedStreamFrames() const;
+    // A stream that starts, or has run dry, waits until this many output frames are queued:
+    // a live sink pulls at its own pace, and the lead rides out the time between frames.
+    void SetStreamLead(std::size_t outputFrames);
 
     void StopAll();  // every voice and the stream
     bool Silent() const;
 
-    // Writes `frames` stereo frames (left, right) of the mix into out.
-    void Mix(std::int16_t* out, std::size_t frames);
+    void Mix(std::int16_t* out, std::size_t frames) override;
 
 private:
     struct Voice;
@@ -63,6 +73,7 @@ private:
         int channels = 2;
         std::deque<std::int16_t> samples;
         double position = 0;  // in frames from the front of samples
+        bool waiting = true;  // for the lead to be queued
     };
 
     void MixVoice(Voice& voice, std::int32_t* mix, std::size_t frames);
@@ -73,6 +84,7 @@ private:
     std::vector<VoiceId> finished_;
     VoiceId lastId_ = 0;
     Stream stream_;
+    std::size_t streamLead_ = 0;
     std::vector<std::int32_t> mix_;
 };
 

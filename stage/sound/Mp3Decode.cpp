@@ -45,6 +45,10 @@ void Mp3Decoder::Decode(const std::uint8_t* data, std::size_t size, Pcm& out,
         failed_ = true;
         return;
     }
+    if (formatKnown_ && out.samples.empty()) {
+        out.rate = static_cast<double>(rate_);
+        out.channels = channels_;
+    }
     std::array<std::int16_t, 4608> buffer;
     std::size_t added = 0;
     for (;;) {

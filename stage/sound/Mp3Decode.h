@@ -17,8 +17,9 @@ public:
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
-    // Decodes what the bytes complete, appending at most `maxFrames` frames to out. Samples
-    // come out only once out has the stream's rate and channels, which the first call sets.
+    // Decodes what the bytes complete, appending at most `maxFrames` frames to out. An empty
+    // out takes the stream's rate and channels; one holding samples of another format gets
+    // none.
     void Decode(const std::uint8_t* data, std::size_t size, Pcm& out, std::size_t maxFrames);
 
 private:

@@ -186,4 +186,17 @@ TEST(Mixer, StreamPlaysItsBlocksInTurnAndKeepsUp) {
     EXPECT_TRUE(mixer.Silent());
 }
 
+TEST(Mixer, StreamWaitsForItsLeadAtTheStartAndAfterRunningDry) {
+    sound::Mixer mixer;
+    mixer.SetStreamLead(3);
+    mixer.QueueStream({44100, 1, {1, 2}}, 100);
+    EXPECT_EQ(Left(Mix(mixer, 2)), (Samples{0, 0}));
+    mixer.QueueStream({44100, 1, {3}}, 100);
+    EXPECT_EQ(Left(Mix(mixer, 4)), (Samples{1, 2, 3, 0}));
+    mixer.QueueStream({44100, 1, {4, 5}}, 100);
+    EXPECT_EQ(Left(Mix(mixer, 2)), (Samples{0, 0}));
+    mixer.QueueStream({44100, 1, {6}}, 100);
+    EXPECT_EQ(Left(Mix(mixer, 3)), (Samples{4, 5, 6}));
+}
+
 }  // namespace

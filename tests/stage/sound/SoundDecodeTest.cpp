@@ -201,13 +201,20 @@ TEST(SoundDecode, Mp3ThroughTheLibrary) {
 TEST(SoundDecode, Mp3FedInPiecesDecodesAsWhole) {
     const Bytes mp3 = ReadTestFile("tone440-22k-mono.mp3");
     const sound::Pcm whole = sound::DecodeMp3(mp3.data(), mp3.size());
-    sound::Pcm pieces;
+    // As a stream's blocks come: a piece at a time, each decoded on its own.
+    Samples pieces;
     sound::Mp3Decoder decoder;
     for (std::size_t at = 0; at < mp3.size(); at += 100) {
-        decoder.Decode(mp3.data() + at, std::min<std::size_t>(100, mp3.size() - at), pieces,
+        sound::Pcm piece;
+        decoder.Decode(mp3.data() + at, std::min<std::size_t>(100, mp3.size() - at), piece,
                        sound::kMaxSoundFrames);
+        if (!piece.samples.empty()) {
+            EXPECT_EQ(piece.rate, 22050);
+            EXPECT_EQ(piece.channels, 1);
+        }
+        pieces.insert(pieces.end(), piece.samples.begin(), piece.samples.end());
     }
-    EXPECT_EQ(pieces.samples, whole.samples);
+    EXPECT_EQ(pieces, whole.samples);
 }
 
 TEST(SoundDecode, Mp3OfJunkIsSilence) {
