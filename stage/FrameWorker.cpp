@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "stage/SwfReader.h"
+#include "stage/sound/SinkLoader.h"
 
 namespace stage {
 
@@ -17,6 +18,23 @@ constexpr double kMaxFrameRate = 120;
 int IntervalMs(const swf::Movie& movie) {
     const double rate = movie.frameRate > 0 ? movie.frameRate : kDefaultFrameRate;
     return int(1000.0 / std::min(rate, kMaxFrameRate) + 0.5);
+}
+
+// Frames of stream sound queued before it plays: the sink's pulls and the frames' ticks come
+// at their own times, and two frames' worth rides out the gap between them.
+constexpr int kStreamLeadFrames = 2;
+
+// The movie's sound, decoded here so that the windows never wait on it; null when nothing in
+// the movie plays. The desktop's sink is loaded here too, the first time a movie has sound.
+std::shared_ptr<sound::MovieSound> MovieSoundOf(std::shared_ptr<const swf::Movie> movie,
+                                                int intervalMs) {
+    auto output = std::make_shared<sound::Mixer>();
+    auto movieSound = std::make_shared<sound::MovieSound>(std::move(movie), output);
+    if (!movieSound->Audible() || sound::DesktopSoundSink() == nullptr) {
+        return nullptr;
+    }
+    output->SetStreamLead(std::size_t(kStreamLeadFrames * sound::kOutputRate * intervalMs / 1000));
+    return movieSound;
 }
 
 }  // namespace
@@ -90,6 +108,7 @@ void FrameWorker::Run() {
 void FrameWorker::Serve(const Request& request) {
     if (request.load) {
         frames_.reset();
+        sound_.reset();
         generation_ = request.generation;
         pixels_ = request.pixels;
         ratio_ = request.ratio;
@@ -101,6 +120,7 @@ void FrameWorker::Serve(const Request& request) {
             return;
         }
         intervalMs_ = IntervalMs(*read.movie);
+        sound_ = MovieSoundOf(read.movie, intervalMs_);
         frames_ = std::make_unique<MovieFrames>(read.movie, pixels_, ratio_, limits_.loopBytes);
         DrawAndAnswer();
         return;
@@ -119,8 +139,10 @@ void FrameWorker::Serve(const Request& request) {
     if (request.next && !looping_) {
         if (frames_->Advance()) {
             looping_ = true;
-            answer_(FrameAnswer{FrameAnswer::Kind::Loop, generation_, frames_->Key(),
-                                frames_->Loop(), 0});
+            FrameAnswer loop{FrameAnswer::Kind::Loop, generation_, frames_->Key(), frames_->Loop(),
+                             0};
+            loop.loopFrames = frames_->LoopRootFrames();
+            answer_(std::move(loop));
             return;
         }
         DrawAndAnswer();
@@ -131,15 +153,21 @@ void FrameWorker::Serve(const Request& request) {
 void FrameWorker::DrawAndAnswer() {
     FrameBudget budget(limits_.frameBytes, limits_.frameCpuSeconds, &stop_);
     const FrameAnswer::Kind kind = announced_ ? FrameAnswer::Kind::Frame : FrameAnswer::Kind::First;
+    FrameAnswer answer{kind, generation_, {}, {}, intervalMs_};
+    answer.rootFrame = frames_->RootFrame();
+    if (kind == FrameAnswer::Kind::First) {
+        answer.sound = sound_;
+    }
     switch (frames_->Draw(budget)) {
         case FrameBudget::Outcome::Drawn:
             announced_ = true;
-            answer_(FrameAnswer{kind, generation_, frames_->Picture(), {}, intervalMs_});
+            answer.picture = frames_->Picture();
+            answer_(std::move(answer));
             break;
         case FrameBudget::Outcome::OverMemory:
             if (!announced_) {
                 announced_ = true;
-                answer_(FrameAnswer{kind, generation_, {}, {}, intervalMs_});
+                answer_(std::move(answer));
             }
             break;
         case FrameBudget::Outcome::OverTime:

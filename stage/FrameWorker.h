@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "stage/MovieFrames.h"
+#include "stage/sound/MovieSound.h"
 
 namespace stage {
 
@@ -27,7 +28,11 @@ struct FrameAnswer {
     unsigned generation;  // of the Load this answers
     QImage picture;
     std::vector<FramePatch> loop;
-    int intervalMs = 0;  // with First: time between frames
+    int intervalMs = 0;                   // with First: time between frames
+    std::size_t rootFrame = 0;            // First, Frame: the root timeline's frame shown
+    std::vector<std::size_t> loopFrames{};  // Loop: the root timeline's frame of each patch
+    // First: the movie's sound, null for a movie with none that plays.
+    std::shared_ptr<sound::MovieSound> sound{};
 };
 
 // Reads and draws the stage's movie on a thread of its own, so that no file, however slow to
@@ -80,6 +85,7 @@ private:
 
     // The worker thread's own.
     std::unique_ptr<MovieFrames> frames_;
+    std::shared_ptr<sound::MovieSound> sound_;  // handed over with First, played by the owner
     unsigned generation_ = 0;
     QSize pixels_;
     qreal ratio_ = 1;

@@ -58,6 +58,7 @@ FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
         usedBytes_ += phase_.size() + sizeof(FramePatch);
         phases_.emplace(phase_, sequence_.size());
         sequence_.push_back(patch);
+        sequenceFrames_.push_back(playback_.RootFrame());
         if (usedBytes_ > cacheBytes_) {
             StopKeeping();
         }
@@ -87,6 +88,7 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
     looks_.clear();
     phases_.clear();
     sequence_.clear();
+    sequenceFrames_.clear();
     usedBytes_ = 0;
     keeping_ = true;
     phase_ = playback_.Phase();
@@ -96,12 +98,18 @@ std::vector<FramePatch> MovieFrames::Loop() const {
     return std::vector<FramePatch>(sequence_.begin() + std::ptrdiff_t(loopStart_), sequence_.end());
 }
 
+std::vector<std::size_t> MovieFrames::LoopRootFrames() const {
+    return std::vector<std::size_t>(sequenceFrames_.begin() + std::ptrdiff_t(loopStart_),
+                                    sequenceFrames_.end());
+}
+
 void MovieFrames::StopKeeping() {
     keeping_ = false;
     key_ = QImage();
     looks_.clear();
     phases_.clear();
     sequence_.clear();
+    sequenceFrames_.clear();
     usedBytes_ = 0;
 }
 

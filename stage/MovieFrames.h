@@ -34,8 +34,12 @@ public:
     void Resize(QSize pixels, qreal ratio);
 
     const QImage& Picture() const { return picture_; }
-    // After Advance returned true: the loop's pictures over Key(), the current frame's first.
+    // The root timeline's frame, from 0, that Picture() shows once drawn.
+    std::size_t RootFrame() const { return playback_.RootFrame(); }
+    // After Advance returned true: the loop's pictures over Key(), the current frame's first,
+    // and the root timeline's frame of each.
     std::vector<FramePatch> Loop() const;
+    std::vector<std::size_t> LoopRootFrames() const;
     const QImage& Key() const { return key_; }
 
 private:
@@ -55,6 +59,7 @@ private:
     std::unordered_map<std::string, FramePatch> looks_;
     std::unordered_map<std::string, std::size_t> phases_;  // index into sequence_
     std::vector<FramePatch> sequence_;                     // the pictures of frames so far
+    std::vector<std::size_t> sequenceFrames_;              // their root timeline's frames
     std::size_t loopStart_ = 0;
 };
 

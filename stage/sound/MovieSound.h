@@ -22,6 +22,8 @@ public:
 
     // Whether anything in the movie can make a sound: if not, no output is needed.
     bool Audible() const { return audible_; }
+    // The mixer the sound plays on, for a sink to play.
+    const std::shared_ptr<Mixer>& Output() const { return mixer_; }
 
     // The root timeline shows frame `index` (0-based). A frame that follows the one before
     // starts its sounds and queues its stream block; a jump elsewhere restarts the stream

@@ -78,13 +78,13 @@ TEST_F(SwfrenderTool, InfoListsTheTagsItCouldNotDraw) {
     const QString movie =
         Write("video.swf",
               Movie({0, 2000, 0, 2000},
-                    {Tag(swf::TagCode::DefineSound, {1, 0, 0}),
+                    {Tag(swf::TagCode::DefineSound, {1, 0, 0x3E, 0, 0, 0, 0}),
                      Tag(swf::TagCode::DefineVideoStream, {2, 0, 1, 0}), Tag(swf::TagCode(200), {}),
                      Tag(swf::TagCode::DefineVideoStream, {3, 0}), ShowFrame(), End()}));
     const ToolRun run = Swfrender({movie, "--info"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(
-        run.out.endsWith("frames: 1\nnot drawn: DefineVideoStream (2)\n"
+        run.out.endsWith("frames: 1\nsounds: 1\nnot drawn: DefineVideoStream (2)\n"
                          "not drawn: tag 200 (1)\n"))
         << run.out.toStdString();
 }

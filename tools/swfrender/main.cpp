@@ -32,9 +32,6 @@ void PrintInfo(const swf::Movie& movie) {
                 (double(s.yMax) - s.yMin) / swf::kTwipsPerPixel);
     std::printf("frame rate: %g\n", movie.frameRate);
     std::printf("frames: %d\n", movie.frameCount);
-    for (const auto& [code, count] : movie.undrawnTags) {
-        std::printf("not drawn: %s (%zu)\n", stage::SwfTagName(code).c_str(), count);
-    }
     std::map<std::string, std::size_t> unplayed;
     for (const auto& [id, sound] : movie.sounds) {
         if (!sound::Plays(sound->encoding.format)) {
@@ -45,12 +42,17 @@ void PrintInfo(const swf::Movie& movie) {
     if (stream != nullptr && !sound::Plays(stream->encoding.format)) {
         ++unplayed[sound::FormatName(stream->encoding.format) + " stream"];
     }
-    std::printf("sounds: %zu\n", movie.sounds.size());
+    if (!movie.sounds.empty()) {
+        std::printf("sounds: %zu\n", movie.sounds.size());
+    }
     if (stream != nullptr) {
         std::printf("stream: %s\n", sound::FormatName(stream->encoding.format).c_str());
     }
     for (const auto& [format, count] : unplayed) {
         std::printf("not played: %s (%zu)\n", format.c_str(), count);
+    }
+    for (const auto& [code, count] : movie.undrawnTags) {
+        std::printf("not drawn: %s (%zu)\n", stage::SwfTagName(code).c_str(), count);
     }
 }
 
