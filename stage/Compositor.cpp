@@ -137,7 +137,8 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
 std::vector<Compositor::ObjectKey> Compositor::StillKeys(const TimelineInstance& root) {
     std::vector<ObjectKey> keys;
     for (const auto& [depth, object] : root.Objects()) {
-        if (object.sprite || object.clipDepth != 0 || NeedsLayer(object) || !object.visible) {
+        if (object.sprite || object.clipDepth != 0 || NeedsLayer(object.effects) ||
+            !object.visible) {
             break;
         }
         keys.push_back(
@@ -223,12 +224,12 @@ void Compositor::DrawObject(const Pass& pass, const DisplayObject& object, const
     if (!object.visible && !pass.asMask) {
         return;
     }
-    const bool onParentLayer =
-        object.blendMode == swf::BlendMode::Alpha || object.blendMode == swf::BlendMode::Erase;
+    const bool onParentLayer = object.effects.blendMode == swf::BlendMode::Alpha ||
+                               object.effects.blendMode == swf::BlendMode::Erase;
     if (!pass.asMask && onParentLayer && pass.layerNesting == 0) {
         return;  // nothing below to cut into: the stage itself is no layer
     }
-    if (!pass.asMask && NeedsLayer(object) && pass.layerNesting < kMaxLayerNesting &&
+    if (!pass.asMask && NeedsLayer(object.effects) && pass.layerNesting < kMaxLayerNesting &&
         DrawLayered(pass, object, parent, colors, maskNesting)) {
         return;
     }
@@ -240,7 +241,7 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
                              const QTransform& parent, const swf::ColorTransform& colors,
                              int maskNesting) {
     QImage& target = pass.painter.Target();
-    const QMargins reach = LayerReach(object, pass.pixelScale);
+    const QMargins reach = LayerReach(object.effects, pass.pixelScale);
     FrameLayer layer(*pass.budget, target.size().grownBy(reach), kEffectCompanions);
     if (!layer.Ok()) {
         return true;  // the frame has ended: nothing more is drawn
@@ -249,8 +250,8 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
     // Where the object's bitmap puts its origin: a cached bitmap on a whole pixel; in aliased
     // drawing one that a filter blurs on a pixel centre, as Flash draws them.
     const bool onPixelCentre =
-        !object.cacheAsBitmap && !pass.painter.Antialiased() && AnyBlurs(object);
-    if (object.cacheAsBitmap || onPixelCentre) {
+        !object.effects.cacheAsBitmap && !pass.painter.Antialiased() && AnyBlurs(object.effects);
+    if (object.effects.cacheAsBitmap || onPixelCentre) {
         const double shift = onPixelCentre ? 0.5 : 0;
         transform.setMatrix(transform.m11(), transform.m12(), 0, transform.m21(), transform.m22(),
                             0, std::round(transform.dx() - shift) + shift,
@@ -263,9 +264,9 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
                              pass.budget};
         DrawContent(layerPass, object, transform, swf::ColorTransform{}, maskNesting);
     }
-    CompositeLayer(target, layer.Image(), QPoint(-reach.left(), -reach.top()), reach, object,
-                   colors * swf::ColorTransform::From(object.cxform), pass.pixelScale,
-                   *pass.budget);
+    CompositeLayer(target, layer.Image(), QPoint(-reach.left(), -reach.top()), reach,
+                   object.effects, colors * swf::ColorTransform::From(object.cxform),
+                   pass.pixelScale, *pass.budget);
     return true;
 }
 

@@ -53,24 +53,24 @@ void FillUnder(QImage& image, const swf::Rgba& color) {
 
 }  // namespace
 
-bool NeedsLayer(const DisplayObject& object) {
-    return object.filters != nullptr || object.blendMode != swf::BlendMode::Normal ||
-           object.cacheAsBitmap || object.hasBackground;
+bool NeedsLayer(const LayerEffects& effects) {
+    return effects.filters != nullptr || effects.blendMode != swf::BlendMode::Normal ||
+           effects.cacheAsBitmap || effects.hasBackground;
 }
 
-bool AnyBlurs(const DisplayObject& object) {
-    if (object.filters == nullptr) {
+bool AnyBlurs(const LayerEffects& effects) {
+    if (effects.filters == nullptr) {
         return false;
     }
-    return std::any_of(object.filters->begin(), object.filters->end(), [](const swf::Filter& f) {
+    return std::any_of(effects.filters->begin(), effects.filters->end(), [](const swf::Filter& f) {
         return f.type != swf::FilterType::ColorMatrix && f.type != swf::FilterType::Convolution;
     });
 }
 
-QMargins LayerReach(const DisplayObject& object, double scale) {
+QMargins LayerReach(const LayerEffects& effects, double scale) {
     QMargins reach;
-    if (object.filters != nullptr) {
-        for (const swf::Filter& filter : *object.filters) {
+    if (effects.filters != nullptr) {
+        for (const swf::Filter& filter : *effects.filters) {
             reach += FilterReach(filter, scale);
         }
     }
@@ -99,18 +99,18 @@ void ApplyColorTransform(QImage& image, const swf::ColorTransform& colors) {
 }
 
 void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins reach,
-                    const DisplayObject& object, const swf::ColorTransform& colors, double scale,
+                    const LayerEffects& effects, const swf::ColorTransform& colors, double scale,
                     FrameBudget& budget) {
     const QRect drawn = DrawnBounds(layer);
     if (drawn.isEmpty()) {
         return;
     }
     QImage picture = layer.copy(drawn);
-    if (object.hasBackground) {
-        FillUnder(picture, object.background);
+    if (effects.hasBackground) {
+        FillUnder(picture, effects.background);
     }
     QRect area = drawn;
-    if (object.filters != nullptr) {
+    if (effects.filters != nullptr) {
         area = (drawn + reach) & layer.rect();
         QImage grown(area.size(), QImage::Format_ARGB32_Premultiplied);
         if (grown.isNull()) {
@@ -123,7 +123,7 @@ void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins
                         reinterpret_cast<QRgb*>(grown.scanLine(y + at.y())) + at.x());
         }
         picture = std::move(grown);
-        for (const swf::Filter& filter : *object.filters) {
+        for (const swf::Filter& filter : *effects.filters) {
             if (budget.Ended()) {
                 return;
             }
@@ -131,7 +131,7 @@ void CompositeLayer(QImage& target, const QImage& layer, QPoint origin, QMargins
         }
     }
     ApplyColorTransform(picture, colors);
-    BlendImage(target, picture, origin + area.topLeft(), object.blendMode);
+    BlendImage(target, picture, origin + area.topLeft(), effects.blendMode);
 }
 
 }  // namespace stage

@@ -173,11 +173,11 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (!place.move) {
         object.matrix = swf::Matrix{};
         object.cxform = swf::Cxform{};
-        object.filters = nullptr;
-        object.blendMode = swf::BlendMode::Normal;
-        object.cacheAsBitmap = false;
+        object.effects.filters = nullptr;
+        object.effects.blendMode = swf::BlendMode::Normal;
+        object.effects.cacheAsBitmap = false;
         object.visible = true;
-        object.hasBackground = false;
+        object.effects.hasBackground = false;
     }
     if (place.hasMatrix) {
         object.matrix = place.matrix;
@@ -201,20 +201,20 @@ void TimelineInstance::Place(const swf::Place& place) {
 
 void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects) {
     if (effects.hasFilters) {
-        object.filters = effects.filters.empty() ? nullptr : &effects.filters;
+        object.effects.filters = effects.filters.empty() ? nullptr : &effects.filters;
     }
     if (effects.hasBlendMode) {
-        object.blendMode = effects.blendMode;
+        object.effects.blendMode = effects.blendMode;
     }
     if (effects.hasCacheAsBitmap) {
-        object.cacheAsBitmap = effects.cacheAsBitmap;
+        object.effects.cacheAsBitmap = effects.cacheAsBitmap;
     }
     if (effects.hasVisible) {
         object.visible = effects.visible;
     }
     if (effects.hasBackground) {
-        object.hasBackground = true;
-        object.background = effects.background;
+        object.effects.hasBackground = true;
+        object.effects.background = effects.background;
     }
 }
 
@@ -261,12 +261,12 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         for (std::int32_t v : {c.rMul, c.gMul, c.bMul, c.aMul, c.rAdd, c.gAdd, c.bAdd, c.aAdd}) {
             append(v);
         }
-        append(object.filters);
-        append(object.blendMode);
-        append(object.cacheAsBitmap);
+        append(object.effects.filters);
+        append(object.effects.blendMode);
+        append(object.effects.cacheAsBitmap);
         append(object.visible);
-        append(object.hasBackground);
-        append(object.background);
+        append(object.effects.hasBackground);
+        append(object.effects.background);
         out.push_back(object.sprite ? '(' : '.');
         if (object.sprite) {
             object.sprite->Append(out, withPlayheads);

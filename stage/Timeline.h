@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/LayerEffects.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -29,12 +30,8 @@ struct DisplayObject {
     std::uint16_t clipDepth = 0;  // > 0: masks the depths above this one up to clipDepth
     std::unique_ptr<TimelineInstance> sprite;  // sprites, and buttons in their up state
     // From PlaceObject3 or a button record; a move that does not set one keeps it.
-    const std::vector<swf::Filter>* filters = nullptr;  // owned by the movie; null: none
-    swf::BlendMode blendMode = swf::BlendMode::Normal;
-    bool cacheAsBitmap = false;
+    LayerEffects effects;
     bool visible = true;
-    bool hasBackground = false;  // an opaque colour under the bounds of what it draws
-    swf::Rgba background;
 };
 
 class TimelineInstance {

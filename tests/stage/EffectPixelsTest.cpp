@@ -284,13 +284,13 @@ TEST(Filters, AnObjectsFiltersAddUpToAReachOfAtMostALayerCap) {
     blur.blurX = 10;
     blur.blurY = 2;
     std::vector<swf::Filter> filters = {blur, blur};
-    DisplayObject object;
-    object.filters = &filters;
-    EXPECT_EQ(LayerReach(object, 1), QMargins(10, 2, 10, 2));
+    LayerEffects effects;
+    effects.filters = &filters;
+    EXPECT_EQ(LayerReach(effects, 1), QMargins(10, 2, 10, 2));
     blur.blurX = 255;
     blur.passes = 15;
     filters = {blur, blur};
-    EXPECT_EQ(LayerReach(object, 1), QMargins(kMaxLayerReach, 30, kMaxLayerReach, 30));
+    EXPECT_EQ(LayerReach(effects, 1), QMargins(kMaxLayerReach, 30, kMaxLayerReach, 30));
 }
 
 }  // namespace
