@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/SwfBitReader.h"
-#include "stage/SwfStructures.h"
-#include "stage/SwfTags.h"
+#include "stage/read/SwfBitReader.h"
+#include "stage/read/SwfStructures.h"
+#include "stage/read/SwfTags.h"
 
 namespace movies {
 
