@@ -7,9 +7,9 @@
 #include "movies/SwfWriter.h"
 #include "movies/TagWriter.h"
 #include "movies/tests/WrittenTags.h"
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
 #include "stage/read/SwfReader.h"
-#include "stage/read/SwfStructures.h"
 
 namespace movies {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/read/SwfBitReader.h"
-#include "stage/read/SwfStructures.h"
-#include "stage/read/SwfTags.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
+#include "stage/read/Tags.h"
 
 namespace movies {
 

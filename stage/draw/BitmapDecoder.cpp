@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "stage/read/BitmapTags.h"
 #include "stage/read/JpegStream.h"
-#include "stage/read/SwfBitmapTags.h"
 #include "swf/Limits.h"
 
 namespace stage {

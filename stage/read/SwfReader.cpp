@@ -2,11 +2,11 @@
 
 #include <zlib.h>
 
+#include "stage/read/BitReader.h"
+#include "stage/read/Lzma.h"
 #include "stage/read/MovieFile.h"
-#include "stage/read/SwfBitReader.h"
-#include "stage/read/SwfLzma.h"
-#include "stage/read/SwfStructures.h"
-#include "stage/read/SwfTags.h"
+#include "stage/read/Structures.h"
+#include "stage/read/Tags.h"
 #include "swf/Limits.h"
 
 namespace stage {

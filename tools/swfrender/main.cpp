@@ -5,7 +5,7 @@
 
 #include "stage/play/MoviePlayback.h"
 #include "stage/read/SwfReader.h"
-#include "stage/read/SwfTagNames.h"
+#include "stage/read/TagNames.h"
 #include "tools/swfrender/RenderOptions.h"
 
 #include "swf/Units.h"

@@ -4,7 +4,7 @@
 
 #include "stage/play/Timeline.h"
 #include "stage/play/TimelineActions.h"
-#include "stage/read/SwfActionTags.h"
+#include "stage/read/ActionTags.h"
 #include "stage/read/SwfReader.h"
 #include "tests/stage/SwfScriptBytes.h"
 

@@ -4,10 +4,10 @@
 
 #include "movies/BitWriter.h"
 #include "movies/SwfRecords.h"
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
 #include "stage/read/SwfReader.h"
-#include "stage/read/SwfStructures.h"
-#include "stage/read/SwfTags.h"
+#include "stage/read/Tags.h"
 #include "swf/Limits.h"
 #include "tests/stage/HandMadeSwf.h"
 

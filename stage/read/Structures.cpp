@@ -1,4 +1,4 @@
-#include "stage/read/SwfStructures.h"
+#include "stage/read/Structures.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
 
 namespace stage {
 

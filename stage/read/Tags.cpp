@@ -1,16 +1,16 @@
-#include "stage/read/SwfTags.h"
+#include "stage/read/Tags.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "stage/read/SwfActionTags.h"
-#include "stage/read/SwfBitmapTags.h"
-#include "stage/read/SwfButtons.h"
-#include "stage/read/SwfFilterRecords.h"
-#include "stage/read/SwfMorphTags.h"
-#include "stage/read/SwfTagNames.h"
-#include "stage/read/SwfTextTags.h"
+#include "stage/read/ActionTags.h"
+#include "stage/read/BitmapTags.h"
+#include "stage/read/Buttons.h"
+#include "stage/read/FilterRecords.h"
+#include "stage/read/MorphTags.h"
+#include "stage/read/TagNames.h"
+#include "stage/read/TextTags.h"
 #include "swf/Limits.h"
 #include "swf/Text.h"
 

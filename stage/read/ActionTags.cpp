@@ -1,4 +1,4 @@
-#include "stage/read/SwfActionTags.h"
+#include "stage/read/ActionTags.h"
 
 #include <bit>
 #include <cstring>

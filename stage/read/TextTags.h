@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stage/read/SwfBitReader.h"
-#include "stage/read/SwfStructures.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
 #include "swf/Text.h"
 
 namespace stage {

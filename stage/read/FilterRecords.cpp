@@ -1,10 +1,10 @@
-#include "stage/read/SwfFilterRecords.h"
+#include "stage/read/FilterRecords.h"
 
 #include <bit>
 #include <cstdint>
 #include <string>
 
-#include "stage/read/SwfStructures.h"
+#include "stage/read/Structures.h"
 
 namespace stage {
 

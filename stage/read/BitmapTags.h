@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
 #include "swf/Bitmap.h"
 
 namespace stage {

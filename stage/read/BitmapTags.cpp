@@ -1,4 +1,4 @@
-#include "stage/read/SwfBitmapTags.h"
+#include "stage/read/BitmapTags.h"
 
 #include <algorithm>
 #include <initializer_list>

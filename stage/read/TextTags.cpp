@@ -1,4 +1,4 @@
-#include "stage/read/SwfTextTags.h"
+#include "stage/read/TextTags.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "stage/read/SwfMorphTags.h"
+#include "stage/read/MorphTags.h"
 
 #include "swf/Limits.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
 #include "swf/Effects.h"
 
 namespace stage {

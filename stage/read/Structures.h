@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "stage/read/SwfBitReader.h"
+#include "stage/read/BitReader.h"
 #include "swf/Movie.h"
 
 namespace stage {

@@ -1,4 +1,4 @@
-#include "stage/read/SwfLzma.h"
+#include "stage/read/Lzma.h"
 
 #include <lzma.h>
 

@@ -1,4 +1,4 @@
-#include "stage/read/SwfTagNames.h"
+#include "stage/read/TagNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,10 +1,10 @@
-#include "stage/read/SwfButtons.h"
+#include "stage/read/Buttons.h"
 
 #include <memory>
 #include <utility>
 
-#include "stage/read/SwfFilterRecords.h"
-#include "stage/read/SwfTags.h"
+#include "stage/read/FilterRecords.h"
+#include "stage/read/Tags.h"
 #include "swf/Effects.h"
 #include "swf/Limits.h"
 
