@@ -103,22 +103,6 @@ swf::Control RemoveControl(swf::Remove remove) {
     return control;
 }
 
-bool IsTimelineTag(TagCode code) {
-    switch (code) {
-        case TagCode::ShowFrame:
-        case TagCode::PlaceObject:
-        case TagCode::PlaceObject2:
-        case TagCode::PlaceObject3:
-        case TagCode::RemoveObject:
-        case TagCode::RemoveObject2:
-        case TagCode::DoAction:
-        case TagCode::FrameLabel:
-            return true;
-        default:
-            return false;
-    }
-}
-
 template <typename T>
 void Define(SwfBitReader& body, std::map<std::uint16_t, std::shared_ptr<const T>>& table, T value) {
     if (!body.Failed()) {
@@ -379,7 +363,8 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                     Define(body, movie->editTexts, ReadDefineEditText(body));
                     break;
                 default:
-                    if (!IsTimelineTag(code) && SwfTagAffectsPicture(std::uint16_t(code))) {
+                    if (!IsTimelineTag(std::uint16_t(code)) &&
+                        SwfTagAffectsPicture(std::uint16_t(code))) {
                         ++movie->undrawnTags[std::uint16_t(code)];
                     }
                     break;
