@@ -112,13 +112,15 @@ def check_contents(deb, root, checks):
     contents = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
     files = sorted(line.split()[-1][1:] for line in contents if not line.startswith("d"))
     expected = sorted(
-        ["/usr/bin/pukhlyonysh", "/usr/share/applications/pukhlyonysh.desktop"] +
+        ["/usr/bin/pukhlyonysh", "/usr/lib/pukhlyonysh/pukh_audio.so",
+         "/usr/share/applications/pukhlyonysh.desktop"] +
         [f"/usr/share/pukhlyonysh/pic/{m}.swf" for m in MOVIES] +
         [f"/usr/share/icons/hicolor/{s}x{s}/apps/pukhlyonysh.png" for s in ICON_SIDES] +
         [f for f in files if f.startswith("/usr/share/metainfo/") and f.endswith(".metainfo.xml")])
     checks.check(files == expected and any("/metainfo/" in f for f in files),
-                 "it holds the program, the movies, the desktop entry, the icons and the "
-                 "metadata in the Linux layout, and nothing else", "\n".join(files))
+                 "it holds the program, its sound module, the movies, the desktop entry, the "
+                 "icons and the metadata in the Linux layout, and nothing else",
+                 "\n".join(files))
 
     result = run(["dpkg-deb", "-x", deb, root])
     checks.check(result.returncode == 0, "dpkg-deb -x unpacks it", result.stderr)

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "tests/stage/HandMadeSwf.h"
-#include "tests/stage/sound/SoundTagBytes.h"
+#include "tests/stage/SwfSoundBytes.h"
 
 namespace stage {
 namespace {
