@@ -93,9 +93,12 @@ def read_ini(path):
 
 
 def make_folder(app_dir, folder, ini=None, movies=None):
-    """A fresh copy of the program and pic/; movies maps a name to new bytes or None (absent)."""
+    """A fresh copy of the program, its sound module and pic/; movies maps a name to new
+    bytes or None (absent)."""
     os.makedirs(folder)
     shutil.copy2(os.path.join(app_dir, "pukhlyonysh"), folder)
+    if os.path.exists(os.path.join(app_dir, "pukh_audio.so")):
+        shutil.copy2(os.path.join(app_dir, "pukh_audio.so"), folder)
     shutil.copytree(os.path.join(app_dir, "pic"), os.path.join(folder, "pic"))
     for name, content in (movies or {}).items():
         path = os.path.join(folder, "pic", name + ".swf")
