@@ -7,8 +7,9 @@
 
 namespace {
 
-// The owner's write bit is what the platform's read-only mark clears, here as
-// on a system with a read-only attribute; it binds the superuser too.
+// Read-only means the owner's write bit is clear: what "chmod a-w" or "u-w"
+// leaves, and how a read-only attribute shows where files have one. Unlike
+// the kernel's own permission check it binds the superuser too.
 bool ReadOnly(const std::filesystem::file_status& status) {
     return (status.permissions() & std::filesystem::perms::owner_write) ==
            std::filesystem::perms::none;
