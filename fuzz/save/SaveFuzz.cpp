@@ -59,7 +59,10 @@ std::vector<Line> Lines(std::string_view text) {
     std::vector<Line> lines;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::size_t length = text.substr(end).starts_with("\r\n") ? 2 : end < text.size();
+        std::size_t length = end < text.size() ? 1 : 0;
+        if (text.substr(end).starts_with("\r\n")) {
+            length = 2;
+        }
         lines.push_back({text.substr(0, end), text.substr(end, length)});
         text.remove_prefix(end + length);
     }
