@@ -80,15 +80,6 @@ swf::PlaceEffects ReadPlaceEffects(SwfBitReader& in, std::uint8_t flags2) {
     return effects;
 }
 
-bool AddControl(SwfBitReader& in, SwfBudget& budget, swf::Frame& frame, swf::Control control) {
-    if (++budget.controlTags > swf::kMaxControlTags) {
-        in.Fail("too many control tags");
-        return false;
-    }
-    frame.controls.push_back(std::move(control));
-    return true;
-}
-
 swf::Control PlaceControl(swf::Place place) {
     swf::Control control;
     control.kind = swf::Control::Kind::Place;
@@ -101,22 +92,6 @@ swf::Control RemoveControl(swf::Remove remove) {
     control.kind = swf::Control::Kind::Remove;
     control.remove = remove;
     return control;
-}
-
-bool IsTimelineTag(TagCode code) {
-    switch (code) {
-        case TagCode::ShowFrame:
-        case TagCode::PlaceObject:
-        case TagCode::PlaceObject2:
-        case TagCode::PlaceObject3:
-        case TagCode::RemoveObject:
-        case TagCode::RemoveObject2:
-        case TagCode::DoAction:
-        case TagCode::FrameLabel:
-            return true;
-        default:
-            return false;
-    }
 }
 
 template <typename T>
@@ -139,6 +114,168 @@ void ApplyFontInfo(SwfBitReader& body, int version, swf::Movie& movie) {
         font->second = std::make_shared<const swf::Font>(std::move(named));
     }
 }
+
+// Gives a button defined before its colour transform; a button not defined yet is left alone.
+void ApplyButtonCxform(SwfBitReader& body, swf::Movie& movie) {
+    const std::uint16_t id = body.U16();
+    const swf::Cxform cxform = ReadCxform(body);
+    const auto button = movie.buttons.find(id);
+    if (button != movie.buttons.end() && !body.Failed()) {
+        button->second = std::make_shared<swf::Button>(WithButtonCxform(*button->second, cxform));
+    }
+}
+
+// Puts what each tag of one tag list reads where it belongs: a frame's own tags in the
+// timeline, definitions and settings in the movie (the root's list only).
+class TagList {
+public:
+    TagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline)
+        : in_(in), budget_(budget), movie_(movie), timeline_(timeline) {}
+
+    // Only a frame's own tags come here from a sprite's list, which has no movie.
+    void Add(TagCode code, SwfBitReader& body) {
+        switch (code) {
+            case TagCode::ShowFrame:
+                return ShowFrame();
+            case TagCode::PlaceObject:
+                return AddControl(PlaceControl(ReadPlaceObject(body)));
+            case TagCode::PlaceObject2:
+                return AddControl(PlaceControl(ReadPlaceObject2(body)));
+            case TagCode::PlaceObject3:
+                return AddPlaceWithEffects(ReadPlaceObject3(body));
+            case TagCode::RemoveObject:
+                return AddControl(RemoveControl(ReadRemoveObject(body)));
+            case TagCode::RemoveObject2:
+                return AddControl(RemoveControl(ReadRemoveObject2(body)));
+            case TagCode::DoAction:
+                return AddActions(ReadDoAction(body, budget_));
+            case TagCode::FrameLabel:
+                return AddLabel(body.String());
+            case TagCode::DefineShape:
+                return Define(body, movie_->shapes, ReadDefineShape(body, 1, budget_));
+            case TagCode::DefineShape2:
+                return Define(body, movie_->shapes, ReadDefineShape(body, 2, budget_));
+            case TagCode::DefineShape3:
+                return Define(body, movie_->shapes, ReadDefineShape(body, 3, budget_));
+            case TagCode::DefineShape4:
+                return Define(body, movie_->shapes, ReadDefineShape(body, 4, budget_));
+            case TagCode::DefineSprite:
+                return Define(body, movie_->sprites, ReadDefineSprite(body, budget_));
+            case TagCode::DefineButton:
+                return Define(body, movie_->buttons, ReadDefineButton(body, budget_));
+            case TagCode::DefineButton2:
+                return Define(body, movie_->buttons, ReadDefineButton2(body, budget_));
+            case TagCode::DefineButtonCxform:
+                return ApplyButtonCxform(body, *movie_);
+            case TagCode::DefineMorphShape:
+                return Define(body, movie_->morphShapes, ReadDefineMorphShape(body, 1, budget_));
+            case TagCode::DefineMorphShape2:
+                return Define(body, movie_->morphShapes, ReadDefineMorphShape(body, 2, budget_));
+            case TagCode::JpegTables:
+                return KeepJpegTables(ReadJpegTables(body));
+            case TagCode::DefineBits:
+                return Define(body, movie_->bitmaps, ReadDefineBits(body, jpegTables_));
+            case TagCode::DefineBitsJpeg2:
+                return Define(body, movie_->bitmaps, ReadDefineBitsJpeg(body, 2));
+            case TagCode::DefineBitsJpeg3:
+                return Define(body, movie_->bitmaps, ReadDefineBitsJpeg(body, 3));
+            case TagCode::DefineBitsJpeg4:
+                return Define(body, movie_->bitmaps, ReadDefineBitsJpeg(body, 4));
+            case TagCode::DefineBitsLossless:
+                return Define(body, movie_->bitmaps, ReadDefineBitsLossless(body, 1));
+            case TagCode::DefineBitsLossless2:
+                return Define(body, movie_->bitmaps, ReadDefineBitsLossless(body, 2));
+            case TagCode::SetBackgroundColor:
+                return SetBackground(body);
+            case TagCode::FileAttributes:
+                return ReadFileAttributes(body);
+            case TagCode::DefineFont:
+                return Define(body, movie_->fonts, ReadDefineFont(body, budget_));
+            case TagCode::DefineFont2:
+                return Define(body, movie_->fonts, ReadDefineFont2(body, 2, budget_));
+            case TagCode::DefineFont3:
+                return Define(body, movie_->fonts, ReadDefineFont2(body, 3, budget_));
+            case TagCode::DefineFontInfo:
+                return ApplyFontInfo(body, 1, *movie_);
+            case TagCode::DefineFontInfo2:
+                return ApplyFontInfo(body, 2, *movie_);
+            case TagCode::DefineText:
+                return Define(body, movie_->texts, ReadDefineText(body, 1, budget_));
+            case TagCode::DefineText2:
+                return Define(body, movie_->texts, ReadDefineText(body, 2, budget_));
+            case TagCode::DefineEditText:
+                return Define(body, movie_->editTexts, ReadDefineEditText(body));
+            default:
+                return CountUndrawn(code);
+        }
+    }
+
+    // A list that shows no frame still has one.
+    void Finish() {
+        if (timeline_.frames.empty()) {
+            timeline_.frames.push_back(std::move(frame_));
+        }
+    }
+
+private:
+    void ShowFrame() {
+        if (++budget_.frames > swf::kMaxFrames) {
+            return in_.Fail("too many frames");
+        }
+        timeline_.frames.push_back(std::move(frame_));
+        frame_ = swf::Frame{};
+    }
+
+    void AddControl(swf::Control control) {
+        if (++budget_.controlTags > swf::kMaxControlTags) {
+            return in_.Fail("too many control tags");
+        }
+        frame_.controls.push_back(std::move(control));
+    }
+
+    void AddPlaceWithEffects(swf::Place place) {
+        if (place.effects != nullptr &&
+            (budget_.filters += place.effects->filters.size()) > swf::kMaxFilters) {
+            return in_.Fail("too many filters");
+        }
+        AddControl(PlaceControl(std::move(place)));
+    }
+
+    void AddActions(swf::ActionBlock actions) { frame_.actions.push_back(std::move(actions)); }
+
+    void AddLabel(std::string label) {
+        timeline_.labels.emplace(std::move(label), timeline_.frames.size());
+    }
+
+    void KeepJpegTables(std::shared_ptr<const std::vector<std::uint8_t>> tables) {
+        jpegTables_ = std::move(tables);
+    }
+
+    // Its flags change nothing drawn; a body too short to hold them fails the movie.
+    static void ReadFileAttributes(SwfBitReader& body) { body.U32(); }
+
+    // The first SetBackgroundColor holds; later ones are not read.
+    void SetBackground(SwfBitReader& body) {
+        if (!backgroundSet_) {
+            movie_->background = ReadRgb(body);
+            backgroundSet_ = true;
+        }
+    }
+
+    void CountUndrawn(TagCode code) {
+        if (SwfTagAffectsPicture(std::uint16_t(code))) {
+            ++movie_->undrawnTags[std::uint16_t(code)];
+        }
+    }
+
+    SwfBitReader& in_;
+    SwfBudget& budget_;
+    swf::Movie* movie_;
+    swf::Timeline& timeline_;
+    swf::Frame frame_;
+    bool backgroundSet_ = false;
+    std::shared_ptr<const std::vector<std::uint8_t>> jpegTables_;
+};
 
 }  // namespace
 
@@ -229,171 +366,22 @@ SwfTag ReadTag(SwfBitReader& in) {
 }
 
 void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline) {
-    swf::Frame frame;
-    bool backgroundSet = false;  // the first SetBackgroundColor holds; later ones are ignored
-    std::shared_ptr<const std::vector<std::uint8_t>> jpegTables;
+    TagList list(in, budget, movie, timeline);
     while (!in.Failed() && !in.AtEnd()) {
         SwfTag tag = ReadTag(in);
         if (in.Failed() || tag.code == TagCode::End) {
             break;
         }
-        const TagCode code = tag.code;
-        SwfBitReader& body = tag.body;
-        switch (code) {
-            case TagCode::ShowFrame:
-                if (++budget.frames > swf::kMaxFrames) {
-                    in.Fail("too many frames");
-                    break;
-                }
-                timeline.frames.push_back(std::move(frame));
-                frame = swf::Frame{};
-                break;
-            case TagCode::PlaceObject:
-                AddControl(in, budget, frame, PlaceControl(ReadPlaceObject(body)));
-                break;
-            case TagCode::PlaceObject2:
-                AddControl(in, budget, frame, PlaceControl(ReadPlaceObject2(body)));
-                break;
-            case TagCode::PlaceObject3: {
-                swf::Place place = ReadPlaceObject3(body);
-                if (place.effects != nullptr &&
-                    (budget.filters += place.effects->filters.size()) > swf::kMaxFilters) {
-                    in.Fail("too many filters");
-                    break;
-                }
-                AddControl(in, budget, frame, PlaceControl(std::move(place)));
-                break;
-            }
-            case TagCode::RemoveObject:
-                AddControl(in, budget, frame, RemoveControl(ReadRemoveObject(body)));
-                break;
-            case TagCode::RemoveObject2:
-                AddControl(in, budget, frame, RemoveControl(ReadRemoveObject2(body)));
-                break;
-            case TagCode::DoAction:
-                frame.actions.push_back(ReadDoAction(body, budget));
-                break;
-            case TagCode::FrameLabel:
-                timeline.labels.emplace(body.String(), timeline.frames.size());
-                break;
-            default:
-                break;
+        const std::uint16_t code = std::uint16_t(tag.code);
+        if (movie != nullptr || IsTimelineTag(code)) {
+            list.Add(tag.code, tag.body);
         }
-        if (movie != nullptr) {
-            switch (code) {
-                case TagCode::DefineShape:
-                case TagCode::DefineShape2:
-                case TagCode::DefineShape3:
-                case TagCode::DefineShape4: {
-                    const int version = code == TagCode::DefineShape    ? 1
-                                        : code == TagCode::DefineShape2 ? 2
-                                        : code == TagCode::DefineShape3 ? 3
-                                                                        : 4;
-                    auto shape =
-                        std::make_shared<swf::Shape>(ReadDefineShape(body, version, budget));
-                    if (!body.Failed()) {
-                        movie->shapes.emplace(shape->id, std::move(shape));
-                    }
-                    break;
-                }
-                case TagCode::DefineSprite: {
-                    auto sprite = std::make_shared<swf::Sprite>(ReadDefineSprite(body, budget));
-                    if (!body.Failed()) {
-                        movie->sprites.emplace(sprite->id, std::move(sprite));
-                    }
-                    break;
-                }
-                case TagCode::DefineButton:
-                case TagCode::DefineButton2: {
-                    auto button = std::make_shared<swf::Button>(
-                        code == TagCode::DefineButton ? ReadDefineButton(body, budget)
-                                                      : ReadDefineButton2(body, budget));
-                    if (!body.Failed()) {
-                        movie->buttons.emplace(button->id, std::move(button));
-                    }
-                    break;
-                }
-                case TagCode::DefineButtonCxform: {
-                    const std::uint16_t id = body.U16();
-                    const swf::Cxform cxform = ReadCxform(body);
-                    const auto button = movie->buttons.find(id);
-                    if (button != movie->buttons.end() && !body.Failed()) {
-                        button->second = std::make_shared<swf::Button>(
-                            WithButtonCxform(*button->second, cxform));
-                    }
-                    break;
-                }
-                case TagCode::DefineMorphShape:
-                case TagCode::DefineMorphShape2:
-                    Define(body, movie->morphShapes,
-                           ReadDefineMorphShape(body, code == TagCode::DefineMorphShape ? 1 : 2,
-                                                budget));
-                    break;
-                case TagCode::JpegTables:
-                    jpegTables = ReadJpegTables(body);
-                    break;
-                case TagCode::DefineBits:
-                    Define(body, movie->bitmaps, ReadDefineBits(body, jpegTables));
-                    break;
-                case TagCode::DefineBitsJpeg2:
-                case TagCode::DefineBitsJpeg3:
-                case TagCode::DefineBitsJpeg4:
-                    Define(body, movie->bitmaps,
-                           ReadDefineBitsJpeg(body, code == TagCode::DefineBitsJpeg2   ? 2
-                                                    : code == TagCode::DefineBitsJpeg3 ? 3
-                                                                                       : 4));
-                    break;
-                case TagCode::DefineBitsLossless:
-                case TagCode::DefineBitsLossless2:
-                    Define(
-                        body, movie->bitmaps,
-                        ReadDefineBitsLossless(body, code == TagCode::DefineBitsLossless ? 1 : 2));
-                    break;
-                case TagCode::SetBackgroundColor:
-                    if (!backgroundSet) {
-                        movie->background = ReadRgb(body);
-                        backgroundSet = true;
-                    }
-                    break;
-                case TagCode::FileAttributes:
-                    body.U32();
-                    break;
-                case TagCode::DefineFont:
-                    Define(body, movie->fonts, ReadDefineFont(body, budget));
-                    break;
-                case TagCode::DefineFont2:
-                case TagCode::DefineFont3:
-                    Define(body, movie->fonts,
-                           ReadDefineFont2(body, code == TagCode::DefineFont3 ? 3 : 2, budget));
-                    break;
-                case TagCode::DefineFontInfo:
-                case TagCode::DefineFontInfo2:
-                    ApplyFontInfo(body, code == TagCode::DefineFontInfo2 ? 2 : 1, *movie);
-                    break;
-                case TagCode::DefineText:
-                case TagCode::DefineText2:
-                    Define(body, movie->texts,
-                           ReadDefineText(body, code == TagCode::DefineText2 ? 2 : 1, budget));
-                    break;
-                case TagCode::DefineEditText:
-                    Define(body, movie->editTexts, ReadDefineEditText(body));
-                    break;
-                default:
-                    if (!IsTimelineTag(code) && SwfTagAffectsPicture(std::uint16_t(code))) {
-                        ++movie->undrawnTags[std::uint16_t(code)];
-                    }
-                    break;
-            }
-        }
-        if (body.Failed()) {
-            in.Fail(
-                SwfError{body.Error()->message + " in tag " + std::to_string(std::uint16_t(code)),
-                         body.Error()->offset});
+        if (tag.body.Failed()) {
+            in.Fail(SwfError{tag.body.Error()->message + " in tag " + std::to_string(code),
+                             tag.body.Error()->offset});
         }
     }
-    if (timeline.frames.empty()) {
-        timeline.frames.push_back(std::move(frame));
-    }
+    list.Finish();
 }
 
 }  // namespace stage
