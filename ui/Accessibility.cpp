@@ -1,0 +1,175 @@
+#include "ui/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "stage/TShockwaveFlash.h"
+#include "ui/TImage.h"
+#include "ui/controls/SeparatorLine.h"
+#include "ui/controls/TdxfColorButton.h"
+#include "ui/controls/TdxfProgressBar.h"
+
+namespace {
+
+// A control whose tooltip is its name: the tooltip is not said again as its
+// description.
+class TooltipNamed : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+            case QAccessible::Name:
+                return widget()->accessibleName().isEmpty() ? widget()->toolTip()
+                                                            : widget()->accessibleName();
+            case QAccessible::Description:
+                return widget()->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(kind);
+        }
+    }
+};
+
+// A press from an assistive tool arrives while it waits for the answer; the
+// button's work (a modal menu among it) runs once that answer has gone.
+template <typename Control>
+void PressLater(Control* control, void (Control::*press)()) {
+    QMetaObject::invokeMethod(control, press, Qt::QueuedConnection);
+}
+
+class ColorButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ColorButtonAccessible(TdxfColorButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return Button()->Caption();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = state.disabled || !Button()->ButtonEnabled();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button()->ButtonEnabled()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            PressLater(Button(), &TdxfColorButton::Press);
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    TdxfColorButton* Button() const { return static_cast<TdxfColorButton*>(widget()); }
+};
+
+class GaugeAccessible : public TooltipNamed, public QAccessibleValueInterface {
+public:
+    explicit GaugeAccessible(TdxfProgressBar* gauge)
+        : TooltipNamed(gauge, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return QString::number(Gauge()->ShownValue());
+        }
+        return TooltipNamed::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return TooltipNamed::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return Gauge()->ShownValue(); }
+    // The gauge shows the pet; nobody sets it from outside.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return TdxfProgressBar::kMaximum; }
+    QVariant minimumValue() const override { return TdxfProgressBar::kMinimum; }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    TdxfProgressBar* Gauge() const { return static_cast<TdxfProgressBar*>(widget()); }
+};
+
+// A picture is a graphic, named by its tooltip where it has one; one that
+// acts as a button is a button.
+class PictureAccessible : public TooltipNamed {
+public:
+    explicit PictureAccessible(TImage* image) : TooltipNamed(image) {}
+
+    QAccessible::Role role() const override {
+        return Image()->ActsAsButton() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = TooltipNamed::actionNames();
+        if (Image()->ActsAsButton()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction() && Image()->ActsAsButton()) {
+            PressLater(Image(), &TImage::Click);
+        } else {
+            TooltipNamed::doAction(action);
+        }
+    }
+
+private:
+    TImage* Image() const { return static_cast<TImage*>(widget()); }
+};
+
+template <typename Control>
+bool Is(const QString& className) {
+    return className == QLatin1String(Control::staticMetaObject.className());
+}
+
+QAccessibleInterface* ControlAccessible(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (Is<TdxfColorButton>(className)) {
+        return new ColorButtonAccessible(static_cast<TdxfColorButton*>(widget));
+    }
+    if (Is<TdxfProgressBar>(className)) {
+        return new GaugeAccessible(static_cast<TdxfProgressBar*>(widget));
+    }
+    if (Is<TImage>(className)) {
+        return new PictureAccessible(static_cast<TImage*>(widget));
+    }
+    if (Is<TShockwaveFlash>(className)) {
+        return new QAccessibleWidget(widget, QAccessible::Animation);
+    }
+    if (Is<TSeparatorLine>(className)) {
+        return new QAccessibleWidget(widget, QAccessible::Separator);
+    }
+    // A window of its own (the main window, the tray's icon) that Qt would
+    // leave as a mere client area.
+    if (Is<QWidget>(className) && widget->isWindow()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(&ControlAccessible);
+}
