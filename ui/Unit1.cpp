@@ -375,6 +375,10 @@ void TForm1::ShowModal(QDialog* dialog) {
     }
     const QPointer<QWidget> opener = focusWidget();
     dialog->exec();
+    // Not every window manager hands the keys back to a tool window.
+    if (isVisible()) {
+        activateWindow();
+    }
     if (opener != nullptr) {
         opener->setFocus(Qt::OtherFocusReason);
     }
