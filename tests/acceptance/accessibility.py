@@ -124,6 +124,10 @@ def feed_porridge(reader, bus, pet, checks):
 def busy_and_heard(reader, bus, pet, checks):
     locked = eventually(lambda: not reader.tree().find("push button", "Записать").enabled, 3)
     checks.check(locked, "while the pet eats, \"Записать\" is not enabled")
+    bus.pump()
+    told = [e for e in bus.events if e.kind.startswith("object:state-changed:enabled")
+            and e.name == "Записать"]
+    checks.check(told, "and a screen reader is told so as it happens")
     main = reader.main_window()
     checks.note("busy:\n" + "\n".join(main.lines()))
     checks.check(main.find("animation", "Пухлёныш ест") is not None,
@@ -176,7 +180,7 @@ def scenario(app_dir, workdir, checks):
         checks.screen = desktop.screen
         a11y = AccessibilityBus(desktop)
         a11y.listen("object:property-change:accessible-value")
-        a11y.listen("object:value-changed")
+        a11y.listen("object:state-changed:enabled")
         folder = make_folder(app_dir, os.path.join(workdir, "pet"), PET_INI)
         pet = Pet(desktop, Tools(desktop), folder,
                   env=dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))

@@ -2,6 +2,7 @@
 #include <QAccessibleActionInterface>
 
 #include "tests/windows/WindowTesting.h"
+#include "ui/TrayIconWindow.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
@@ -232,6 +233,13 @@ private slots:
                             Button("dxfColorButton1", "Выход"),
                         });
         about_->close();
+    }
+
+    void TheTrayIconsWindowCarriesTheProgramsName() {
+        TrayIconWindow icon;
+        icon.show();
+        QCOMPARE(icon.windowTitle(), QStringLiteral("Пухлёныш"));
+        Expect(icon, {{nullptr, R::Window, "Пухлёныш"}});
     }
 
     // The press action waits for the tool's call to return, then presses.
