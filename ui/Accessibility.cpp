@@ -30,17 +30,41 @@ public:
     }
 };
 
-// A press from an assistive tool arrives while it waits for the answer; the
-// button's work (a modal menu among it) runs once that answer has gone.
-template <typename Control>
-void PressLater(Control* control, void (Control::*press)()) {
-    QMetaObject::invokeMethod(control, press, Qt::QueuedConnection);
-}
+// A control pressed as a push button is: it offers the press action while it
+// can be pressed. The press from an assistive tool comes while the tool waits
+// for the answer, so the control's work (a modal menu among it) runs once
+// that answer has gone.
+template <typename Base>
+class Pressable : public Base {
+public:
+    using Base::Base;
 
-class ColorButtonAccessible : public QAccessibleWidget {
+    QStringList actionNames() const override {
+        QStringList names = Base::actionNames();
+        if (CanPress()) {
+            names.prepend(QAccessibleActionInterface::pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (action != QAccessibleActionInterface::pressAction()) {
+            Base::doAction(action);
+        } else if (CanPress()) {
+            QMetaObject::invokeMethod(
+                Base::widget(), [this] { Press(); }, Qt::QueuedConnection);
+        }
+    }
+
+protected:
+    virtual bool CanPress() const = 0;
+    virtual void Press() = 0;
+};
+
+class ColorButtonAccessible : public Pressable<QAccessibleWidget> {
 public:
     explicit ColorButtonAccessible(TdxfColorButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : Pressable(button, QAccessible::Button) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -55,21 +79,9 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (Button()->ButtonEnabled()) {
-            names.prepend(pressAction());
-        }
-        return names;
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            PressLater(Button(), &TdxfColorButton::Press);
-        } else {
-            QAccessibleWidget::doAction(action);
-        }
-    }
+protected:
+    bool CanPress() const override { return Button()->ButtonEnabled(); }
+    void Press() override { Button()->Press(); }
 
 private:
     TdxfColorButton* Button() const { return static_cast<TdxfColorButton*>(widget()); }
@@ -107,29 +119,17 @@ private:
 
 // A picture is a graphic, named by its tooltip where it has one; one that
 // acts as a button is a button.
-class PictureAccessible : public TooltipNamed {
+class PictureAccessible : public Pressable<TooltipNamed> {
 public:
-    explicit PictureAccessible(TImage* image) : TooltipNamed(image) {}
+    explicit PictureAccessible(TImage* image) : Pressable(image) {}
 
     QAccessible::Role role() const override {
         return Image()->ActsAsButton() ? QAccessible::Button : QAccessible::Graphic;
     }
 
-    QStringList actionNames() const override {
-        QStringList names = TooltipNamed::actionNames();
-        if (Image()->ActsAsButton()) {
-            names.prepend(pressAction());
-        }
-        return names;
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction() && Image()->ActsAsButton()) {
-            PressLater(Image(), &TImage::Click);
-        } else {
-            TooltipNamed::doAction(action);
-        }
-    }
+protected:
+    bool CanPress() const override { return Image()->ActsAsButton(); }
+    void Press() override { emit Image()->Click(); }
 
 private:
     TImage* Image() const { return static_cast<TImage*>(widget()); }

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from atspi import AccessibilityBus, Node
-from checks import Checks, finish, missing_tools
+from checks import Checks, missing_tools, run_scenarios
 from desktop import Desktop, eventually, wait_for
 from pet import MENU_SIZE, STATS, Pet, make_folder, read_ini
 from session_bus import SessionBus
@@ -124,10 +124,13 @@ def feed_porridge(reader, bus, pet, checks):
 def busy_and_heard(reader, bus, pet, checks):
     locked = eventually(lambda: not reader.tree().find("push button", "Записать").enabled, 3)
     checks.check(locked, "while the pet eats, \"Записать\" is not enabled")
-    bus.pump()
-    told = [e for e in bus.events if e.kind.startswith("object:state-changed:enabled")
-            and e.name == "Записать"]
-    checks.check(told, "and a screen reader is told so as it happens")
+
+    def told():
+        bus.pump()
+        return [e for e in bus.events if e.kind.startswith("object:state-changed:enabled")
+                and e.name == "Записать"]
+
+    checks.check(eventually(told, 3), "and a screen reader is told so as it happens")
     main = reader.main_window()
     checks.note("busy:\n" + "\n".join(main.lines()))
     checks.check(main.find("animation", "Пухлёныш ест") is not None,
@@ -171,7 +174,7 @@ def about_by_keys(reader, pet, checks):
                      "and the focus is back on \"Автор\"")
 
 
-def scenario(app_dir, workdir, checks):
+def keys_and_reader(app_dir, workdir, checks):
     bus = SessionBus(os.path.join(workdir, "bus"))
     desktop = None
     try:
@@ -208,12 +211,8 @@ def main():
                       "dbus-send")):
         return 1
     workdir = tempfile.mkdtemp(prefix="pukh-accessibility-")
-    checks = Checks(workdir, "accessibility")
-    try:
-        scenario(os.path.abspath(args.app_dir), workdir, checks)
-    except Exception as error:  # noqa: BLE001 - reported as a failed check
-        checks.stopped(error)
-    return finish([checks], workdir, args.keep)
+    return run_scenarios(os.path.abspath(args.app_dir), workdir,
+                         [(keys_and_reader, Checks(workdir, "keys and reader"))], args.keep)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 
-#include "tests/windows/WindowTesting.h"
+#include "tests/windows/StillWindows.h"
 #include "ui/TrayIconWindow.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
 
 namespace {
 
@@ -118,27 +116,20 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QAccessible::setActive(true); }
-
     void init() {
-        form_ = std::make_unique<TForm1>(folder_.Path(), TestDesktop());
-        form_->SetActionClock(false);
-        form_->SetLifeClock(false);
-        menu_ = new TForm2(form_->State(), form_.get());
-        about_ = new TForm3(form_.get());
-        form_->SetDialogs(menu_, about_);
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        windows_ = std::make_unique<StillWindows>(folder_.Path());
+        QVERIFY(QTest::qWaitForWindowExposed(&Form()));
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { windows_.reset(); }
 
-    void TheMainWindowTellsEachControl() { Expect(*form_, MainWindowSeen(false)); }
+    void TheMainWindowTellsEachControl() { Expect(Form(), MainWindowSeen(false)); }
 
     void WhileBusyTheLockedButtonsAreNotEnabled() {
-        form_->OtklBut();
-        Expect(*form_, MainWindowSeen(true));
-        form_->VklBut();
-        Expect(*form_, MainWindowSeen(false));
+        Form().OtklBut();
+        Expect(Form(), MainWindowSeen(true));
+        Form().VklBut();
+        Expect(Form(), MainWindowSeen(false));
     }
 
     void TheStageIsNamedAfterItsMovie_data() {
@@ -157,24 +148,24 @@ private slots:
     void TheStageIsNamedAfterItsMovie() {
         QFETCH(QString, movie);
         QFETCH(QString, name);
-        form_->PlayMovie(movie.toStdString());
-        QCOMPARE(Interface(*form_, "ShockwaveFlash1")->text(QAccessible::Name), name);
+        Form().PlayMovie(movie.toStdString());
+        QCOMPARE(Interface(Form(), "ShockwaveFlash1")->text(QAccessible::Name), name);
     }
 
     void TheAgeIsNamedWithItsCaption() {
-        form_->ShowAge(12);
-        QCOMPARE(Interface(*form_, "Label3")->text(QAccessible::Name),
+        Form().ShowAge(12);
+        QCOMPARE(Interface(Form(), "Label3")->text(QAccessible::Name),
                  QStringLiteral("Возраст: 12"));
     }
 
     // Value changes are heard through AT-SPI in the acceptance run; here the
     // value follows the stats, held to the range.
     void AGaugeTellsItsValueHeldToTheRange() {
-        PetState pet = form_->State();
-        QAccessibleValueInterface* health = Interface(*form_, "ProcMedic")->valueInterface();
+        PetState pet = Form().State();
+        QAccessibleValueInterface* health = Interface(Form(), "ProcMedic")->valueInterface();
         for (const auto& [stat, told] : {std::pair(100, 100), {130, 100}, {99, 99}, {-4, 0}}) {
             pet.Health = stat;
-            form_->ShowStats(pet);
+            Form().ShowStats(pet);
             QCOMPARE(health->currentValue().toInt(), told);
         }
     }
@@ -215,7 +206,7 @@ private slots:
             }
             modal->close();
         });
-        Find<TdxfColorButton>(*form_, groupButton.toLatin1()).Press();
+        Find<TdxfColorButton>(Form(), groupButton.toLatin1()).Press();
         QCOMPARE(seenName, name);
         QCOMPARE(caption, QStringLiteral("Пухлёныш"));
         QCOMPARE(seenButtons, buttons);
@@ -223,16 +214,16 @@ private slots:
     }
 
     void AboutTellsItsTextAndItsButton() {
-        about_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(about_));
-        Expect(*about_, {
-                            {nullptr, R::Dialog, "Автор"},
-                            Text("Label3", "не простое занятие."),
-                            Text("Label4", "Пухлёныш v1.1"),
-                            Text("Label8", "Файл:"),
-                            Button("dxfColorButton1", "Выход"),
-                        });
-        about_->close();
+        windows_->about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(windows_->about));
+        Expect(*windows_->about, {
+                                     {nullptr, R::Dialog, "Автор"},
+                                     Text("Label3", "не простое занятие."),
+                                     Text("Label4", "Пухлёныш v1.1"),
+                                     Text("Label8", "Файл:"),
+                                     Button("dxfColorButton1", "Выход"),
+                                 });
+        windows_->about->close();
     }
 
     void TheTrayIconsWindowCarriesTheProgramsName() {
@@ -244,22 +235,22 @@ private slots:
 
     // The press action waits for the tool's call to return, then presses.
     void APressFromAToolPressesOnlyAnEnabledButton() {
-        QAccessibleInterface* talk = Interface(*form_, "BFri");
+        QAccessibleInterface* talk = Interface(Form(), "BFri");
         talk->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(form_->State().PendingAction, 0);
-        QTRY_COMPARE(form_->State().PendingAction, 10);
-        form_->State().PendingAction = 0;
-        form_->OtklBut();
+        QCOMPARE(Form().State().PendingAction, 0);
+        QTRY_COMPARE(Form().State().PendingAction, 10);
+        Form().State().PendingAction = 0;
+        Form().OtklBut();
         talk->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(20);
-        QCOMPARE(form_->State().PendingAction, 0);
+        QCOMPARE(Form().State().PendingAction, 0);
     }
 
 private:
+    TForm1& Form() const { return *windows_->main; }
+
     ProgramFolderForTest folder_{kPet};
-    std::unique_ptr<TForm1> form_;
-    TForm2* menu_ = nullptr;
-    TForm3* about_ = nullptr;
+    std::unique_ptr<StillWindows> windows_;
 };
 
 PUKH_WINDOWS_TEST_MAIN(AccessibilityTest)

@@ -1,8 +1,6 @@
 #include <QImage>
 
-#include "tests/windows/WindowTesting.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "tests/windows/StillWindows.h"
 #include "ui/controls/KeyboardUse.h"
 
 namespace {
@@ -43,17 +41,12 @@ class KeyboardTest : public QObject {
 private slots:
     void init() {
         ShowKeyboardCues(false);
-        form_ = std::make_unique<TForm1>(folder_.Path(), TestDesktop());
-        form_->SetActionClock(false);
-        form_->SetLifeClock(false);
-        menu_ = new TForm2(form_->State(), form_.get());
-        about_ = new TForm3(form_.get());
-        form_->SetDialogs(menu_, about_);
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        windows_ = std::make_unique<StillWindows>(folder_.Path());
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { windows_.reset(); }
 
     // Top to bottom, left to right; the window opens with the focus on the first.
     void TabWalksTheButtonsInTheirPlaces() {
@@ -61,9 +54,9 @@ private slots:
                                 "Bpotr", "BAbout", "dxfColorButton2", "dxfColorButton4",
                                 "BExit", "Image8"};
         QCOMPARE(FocusName(), order.front());
-        QCOMPARE(FocusWalk(*form_, Qt::NoModifier, 10), order.mid(1) + order.mid(0, 1));
+        QCOMPARE(FocusWalk(Form(), Qt::NoModifier, 10), order.mid(1) + order.mid(0, 1));
         QStringList backwards(order.rbegin(), order.rend());
-        QCOMPARE(FocusWalk(*form_, Qt::ShiftModifier, 10), backwards);
+        QCOMPARE(FocusWalk(Form(), Qt::ShiftModifier, 10), backwards);
     }
 
     void SpaceAndEnterPressAndTheBusyLockHoldsForThem_data() {
@@ -83,27 +76,27 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(int, pending);
         if (busy) {
-            form_->OtklBut();
+            Form().OtklBut();
         }
-        auto& talk = Find<TdxfColorButton>(*form_, "BFri");
+        auto& talk = Find<TdxfColorButton>(Form(), "BFri");
         talk.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&talk, Qt::Key(key));
-        QCOMPARE(form_->State().PendingAction, pending);
+        QCOMPARE(Form().State().PendingAction, pending);
     }
 
     // Space clicks on its release, and only on the button it went down on.
     void SpaceClicksOnRelease() {
-        auto& talk = Find<TdxfColorButton>(*form_, "BFri");
+        auto& talk = Find<TdxfColorButton>(Form(), "BFri");
         talk.setFocus(Qt::TabFocusReason);
         QTest::keyPress(&talk, Qt::Key_Space);
-        QCOMPARE(form_->State().PendingAction, 0);
+        QCOMPARE(Form().State().PendingAction, 0);
         QTest::keyRelease(&talk, Qt::Key_Space);
-        QCOMPARE(form_->State().PendingAction, 10);
-        form_->State().PendingAction = 0;
+        QCOMPARE(Form().State().PendingAction, 10);
+        Form().State().PendingAction = 0;
         QTest::keyPress(&talk, Qt::Key_Space);
-        QTest::keyClick(form_.get(), Qt::Key_Tab);
+        QTest::keyClick(&Form(), Qt::Key_Tab);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(form_->State().PendingAction, 0);
+        QCOMPARE(Form().State().PendingAction, 0);
     }
 
     // Feeding porridge with the keyboard alone: the menu opens on its first
@@ -118,11 +111,11 @@ private slots:
             QTest::keyClick(modal, Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         });
-        QTest::keyClick(&Find<TdxfColorButton>(*form_, "BEat"), Qt::Key_Return);
+        QTest::keyClick(&Find<TdxfColorButton>(Form(), "BEat"), Qt::Key_Return);
         QCOMPARE(first, QStringLiteral("BMChik"));
         QCOMPARE(name, QStringLiteral("Меню «Накормить»"));
-        QCOMPARE(form_->State().PendingAction, 3);
-        QCOMPARE(form_->focusWidget()->objectName(), QStringLiteral("BEat"));
+        QCOMPARE(Form().State().PendingAction, 3);
+        QCOMPARE(Form().focusWidget()->objectName(), QStringLiteral("BEat"));
     }
 
     void EscapeClosesTheMenuAndAbout_data() {
@@ -133,7 +126,7 @@ private slots:
 
     void EscapeClosesTheMenuAndAbout() {
         QFETCH(QString, opener);
-        auto& button = Find<TdxfColorButton>(*form_, opener.toLatin1());
+        auto& button = Find<TdxfColorButton>(Form(), opener.toLatin1());
         button.setFocus(Qt::TabFocusReason);
         bool closed = false;
         WhenModalOpens([&](QWidget* modal) {
@@ -142,8 +135,8 @@ private slots:
         });
         QTest::keyClick(&button, Qt::Key_Space);
         QVERIFY(closed);
-        QCOMPARE(form_->State().PendingAction, 0);
-        QCOMPARE(form_->focusWidget(), &button);
+        QCOMPARE(Form().State().PendingAction, 0);
+        QCOMPARE(Form().focusWidget(), &button);
     }
 
     void AboutsButtonClosesItFromTheKeyboard() {
@@ -153,41 +146,41 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             closed = !modal->isVisible();
         });
-        QTest::keyClick(&Find<TdxfColorButton>(*form_, "BAbout"), Qt::Key_Return);
+        QTest::keyClick(&Find<TdxfColorButton>(Form(), "BAbout"), Qt::Key_Return);
         QVERIFY(closed);
     }
 
     // A mouse user's clicks move the focus, yet the window's pixels stay as
     // they were; the first key shows the mark, on the focused oval only.
     void TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed() {
-        const QImage before = form_->grab().toImage();
-        ClickAt(*form_, Find<QWidget>(*form_, "BFri").geometry().center());
+        const QImage before = Form().grab().toImage();
+        ClickAt(Form(), Find<QWidget>(Form(), "BFri").geometry().center());
         QCOMPARE(FocusName(), QStringLiteral("BFri"));
-        QCOMPARE(form_->State().PendingAction, 10);
-        QCOMPARE(Difference(form_->grab().toImage(), before), QRect());
+        QCOMPARE(Form().State().PendingAction, 10);
+        QCOMPARE(Difference(Form().grab().toImage(), before), QRect());
 
-        QTest::keyClick(form_.get(), Qt::Key_Tab);
-        const QRect next = Find<QWidget>(*form_, "Bpotr").geometry();
-        const QRect marked = Difference(form_->grab().toImage(), before);
+        QTest::keyClick(&Form(), Qt::Key_Tab);
+        const QRect next = Find<QWidget>(Form(), "Bpotr").geometry();
+        const QRect marked = Difference(Form().grab().toImage(), before);
         QVERIFY(!marked.isEmpty());
         QVERIFY(next.contains(marked));
     }
 
     void TheTriangleTakesTheKeyboardToo() {
-        auto& triangle = Find<QWidget>(*form_, "Image8");
+        auto& triangle = Find<QWidget>(Form(), "Image8");
         triangle.setFocus(Qt::TabFocusReason);
         const QImage marked = triangle.grab().toImage();
         ShowKeyboardCues(false);
         QVERIFY(triangle.grab().toImage() != marked);
         QTest::keyClick(&triangle, Qt::Key_Return);
-        QTRY_VERIFY(!form_->isVisible() || form_->isMinimized());
+        QTRY_VERIFY(!Form().isVisible() || Form().isMinimized());
     }
 
 private:
+    TForm1& Form() const { return *windows_->main; }
+
     ProgramFolderForTest folder_;
-    std::unique_ptr<TForm1> form_;
-    TForm2* menu_ = nullptr;
-    TForm3* about_ = nullptr;
+    std::unique_ptr<StillWindows> windows_;
 };
 
 PUKH_WINDOWS_TEST_MAIN(KeyboardTest)
