@@ -117,8 +117,8 @@ private:
     TdxfProgressBar* Gauge() const { return static_cast<TdxfProgressBar*>(widget()); }
 };
 
-// A picture is a graphic, named by its tooltip where it has one; one that
-// acts as a button is a button.
+// A picture is a graphic, named by its tooltip; one that acts as a button is
+// a button.
 class PictureAccessible : public Pressable<TooltipNamed> {
 public:
     explicit PictureAccessible(TImage* image) : Pressable(image) {}
@@ -133,6 +133,45 @@ protected:
 
 private:
     TImage* Image() const { return static_cast<TImage*>(widget()); }
+};
+
+// A picture that only decorates: the gauge beside it says what it shows.
+bool Decorates(const QWidget* widget) {
+    const auto* image = qobject_cast<const TImage*>(widget);
+    return image != nullptr && !image->ActsAsButton() && image->toolTip().isEmpty() &&
+           image->accessibleName().isEmpty();
+}
+
+// A window of its own (the main window, the tray's icon), which Qt would
+// leave as a mere client area. Its pictures that only decorate are left out:
+// a screen reader would say "image" for each and nothing more.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = Children();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr ? static_cast<int>(Children().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> Children() const {
+        QList<QWidget*> children;
+        for (QWidget* each : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!each->isWindow() && !Decorates(each)) {
+                children.append(each);
+            }
+        }
+        return children;
+    }
 };
 
 template <typename Control>
@@ -160,10 +199,8 @@ QAccessibleInterface* ControlAccessible(const QString& className, QObject* objec
     if (Is<TSeparatorLine>(className)) {
         return new QAccessibleWidget(widget, QAccessible::Separator);
     }
-    // A window of its own (the main window, the tray's icon) that Qt would
-    // leave as a mere client area.
     if (Is<QWidget>(className) && widget->isWindow()) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new WindowAccessible(widget);
     }
     return nullptr;
 }

@@ -77,6 +77,8 @@ def main_window_tree(reader, checks):
     checks.check(gauges == expected, "the seven gauges are named progress bars with their values,"
                  " a stat above 100 told as 100", str(gauges))
     checks.check(main.find("label", "Возраст: 7") is not None, "the age label says \"Возраст: 7\"")
+    checks.check(not [n for n in main.walk() if n.role == "image"],
+                 "the pictures that only decorate are left out")
     checks.check(main.find("animation", "Пухлёныш ждёт") is not None,
                  "the stage is an animation named after its movie")
     return main

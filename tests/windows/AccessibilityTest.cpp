@@ -83,8 +83,6 @@ Seen Text(const char* control, const char* name) {
 std::vector<Seen> MainWindowSeen(bool busy) {
     return {
         {nullptr, R::Window, "Пухлёныш"},
-        {"Image1", R::Graphic, ""},
-        {"Image7", R::Graphic, ""},
         Button("Image8", "Свернуть окно"),
         Text("Label1", "Пухлёныш v1.1"),
         Text("Label2", "Возраст:"),
@@ -124,6 +122,24 @@ private slots:
     void cleanup() { windows_.reset(); }
 
     void TheMainWindowTellsEachControl() { Expect(Form(), MainWindowSeen(false)); }
+
+    // The pictures beside the gauges only decorate; the triangle is a button.
+    void TheWindowLeavesOutItsDecorations() {
+        QAccessibleInterface* window = Interface(Form(), nullptr);
+        QStringList children;
+        for (int i = 0; i < window->childCount(); ++i) {
+            children << window->child(i)->object()->objectName();
+            QCOMPARE(window->indexOfChild(window->child(i)), i);
+        }
+        const QStringList decorations{"Image1", "Image2", "Image3", "Image4",
+                                      "Image5", "Image6", "Image7"};
+        for (const QString& picture : decorations) {
+            QVERIFY(!children.contains(picture));
+            QCOMPARE(window->indexOfChild(Interface(Form(), picture.toLatin1())), -1);
+        }
+        QCOMPARE(children.size(), int(std::size(MainWindowLayout::kControls)) - 7);
+        QVERIFY(children.contains("Image8"));
+    }
 
     void WhileBusyTheLockedButtonsAreNotEnabled() {
         Form().OtklBut();
