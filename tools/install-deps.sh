@@ -14,6 +14,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth openbox trayer xdotool x11-utils imagemagick python3 weston
     dpkg-dev file desktop-file-utils appstream dbus-daemon python3-dbus python3-gi
+    dbus-bin at-spi2-core python3-pyatspi
 )
 
 packages=("${run_packages[@]}")

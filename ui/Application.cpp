@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/Accessibility.h"
 #include "ui/ErrorMessage.h"
 #include "ui/QtTranslation.h"
 #include "ui/WindowFont.h"
@@ -12,6 +13,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(kApplicationId);
     InstallQtTranslation(*this);
     InstallFontSubstitutions();
+    InstallAccessibility();
     // Everything, message boxes and tooltips included, uses the window font,
     // so no second font family is loaded.
     setFont(WindowFont());

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "ui/ErrorMessage.h"
+
 namespace {
 
 // The panel sizes the icon from the smallest size the window asks for.
@@ -16,6 +18,9 @@ TrayIconWindow::TrayIconWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The tray and assistive tools name the icon by the program.
+    setWindowTitle(kApplicationTitle);
+    setAccessibleName(kApplicationTitle);
     // Edge pixels of the face are blended with a neutral panel tone.
     QPalette tone = palette();
     tone.setColor(QPalette::Window, QColor(150, 150, 150));

@@ -85,6 +85,7 @@ private:
     void Label1MouseDown(QMouseEvent* event);
     std::string IniPath() const;
     void ShowMenu(int group);
+    void ShowModal(QDialog* dialog);
     void ShowCare(const PetState& state);
     void ShowWindowIcon();
     void CallForCare(const PetState& state);
