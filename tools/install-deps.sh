@@ -12,7 +12,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick python3 weston
+    xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick python3 weston
     dpkg-dev file desktop-file-utils appstream dbus-daemon python3-dbus python3-gi
 )
 
