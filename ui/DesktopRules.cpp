@@ -96,16 +96,21 @@ void DesktopRules::WindowAboutToShow() {
     SetSkipTaskbar(window_, TrayPresent());
 }
 
-// With a tray, minimising hides the window to it instead; with no way back
-// the window stays shown.
+// With a tray, a minimise from the desktop (taskbar, key, the window
+// manager's button) hides the window to it instead, as the triangle does.
+// The minimised state is cleared while the window is still shown: Qt maps a
+// window whose minimised state it clears, and a hidden window mapped that way
+// is on screen unpainted. Cleared first, the mapping is the window manager's
+// restore, which the hide right after withdraws. A window minimised while the
+// desktop is shown stays so: the window manager restores it when it stops.
 void DesktopRules::WindowStateChanged() {
-    if (!window_.isMinimized()) {
+    if (!window_.isMinimized() || (TrayPresent() && ShowingDesktop())) {
         return;
-    }
-    if (TrayPresent()) {
-        window_.hide();
     }
     if (TrayPresent() || !CanMinimise()) {
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    }
+    if (TrayPresent()) {
+        window_.hide();
     }
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "ui/ErrorMessage.h"
+
 namespace {
 
 // The panel sizes the icon from the smallest size the window asks for.
@@ -14,6 +16,7 @@ constexpr int kSmallestSide = 22;
 
 TrayIconWindow::TrayIconWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) {
+    setWindowTitle(kApplicationTitle);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_QuitOnClose, false);
     // Edge pixels of the face are blended with a neutral panel tone.
