@@ -44,6 +44,9 @@ public:
     // The action menu and the About window, shown modally by the buttons.
     void SetDialogs(QDialog* menu, QDialog* about);
 
+    // Shows the window from the tray or the taskbar, in front.
+    void BringForward() { desktop_.ShowWindow(); }
+
     void ShowStats(const PetState& state) override;
     void ShowAge(int age) override;
     void OtklBut() override;
