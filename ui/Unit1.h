@@ -73,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +92,7 @@ private:
     void ShowCare(const PetState& state);
     void ShowWindowIcon();
     void CallForCare(const PetState& state);
+    void CallForCareWhenSeen();
     Sight CurrentSight() const;
 
     ProgramFiles files_;
