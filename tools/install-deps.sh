@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(
     g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev libfontconfig-dev liblzma-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xfixes0-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 test_packages=(

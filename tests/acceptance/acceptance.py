@@ -27,7 +27,7 @@ from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTT
 from process_status import status_kib
 from swfmarker import marker_movie
 from wayland import wayland_desktop
-from window_manager import window_manager
+from window_manager import tall_tray_at_scale_two, window_manager
 from xtool import Tools
 
 EAT, FRIEND, NIGHT = (255, 0, 255), (255, 128, 0), (128, 0, 0)
@@ -546,7 +546,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
     scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray")),
                  (wayland_desktop, Checks(workdir, "wayland")),
-                 (window_manager, Checks(workdir, "window manager"))]
+                 (window_manager, Checks(workdir, "window manager")),
+                 (tall_tray_at_scale_two, Checks(workdir, "tall tray, scale 2"))]
     if args.hostile_maker:
         scenarios.append((lambda app, work, checks: hostile_movies(app, work, checks,
                                                                    args.hostile_maker),

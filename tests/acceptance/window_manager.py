@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from checks import close
-from desktop import Desktop, eventually, holds_for, wait_for
+from desktop import DESKTOP_COLOUR, Desktop, eventually, holds_for, wait_for
 from pet import (ABOUT_BUTTON, ABOUT_SIZE, BARE_BACKGROUND, BUTTONS, MAIN_SIZE, MENU_SIZE, TRIANGLE,
                  Pet, gradient_green, make_folder)
 from xtool import Tools
@@ -150,6 +150,68 @@ def window_manager(app_dir, workdir, checks):
         second_start(pet, checks)
         pet.stop()
         stale_lock(app_dir, workdir, desktop, tools, checks)
+    finally:
+        checks.screen = None
+        desktop.close()  # ends every program started on it
+
+
+def icon_drawing(picture):
+    """The box of the icon window's pixels that differ from the tray around the face, and
+    how many of them are the flat grey the window's own background would show."""
+    rows = picture.rows
+    tray = rows[0][0]
+    inked = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if not close(p, tray, 30)]
+    grey = sum(1 for row in rows for p in row if close(p, (150, 150, 150), 3))
+    if not inked:
+        return None, grey
+    xs, ys = [x for x, _ in inked], [y for _, y in inked]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), grey
+
+
+def tray_face(pet, checks, where):
+    icon = wait_for(pet.tray_icon, 10, "the tray icon")
+    time.sleep(0.5)  # the tray has settled the slot's size
+    info = pet.tools.info(icon)
+    box, grey = icon_drawing(pet.desktop.screen.grab(info["x"], info["y"], info["width"],
+                                                     info["height"]))
+    side = min(info["width"], info["height"])
+    checks.check(box is not None and box[3] - box[1] >= 0.85 * side,
+                 f"{where}, the tray icon shows the whole face, as tall as the slot allows",
+                 f"drawn {box} in a slot of {info['width']}x{info['height']}")
+    if box is not None:
+        above, below = box[1], info["height"] - box[3]
+        checks.check(abs(above - below) <= 2, f"{where}, the face is centred in its slot",
+                     f"{above} px above, {below} px below")
+    checks.check(grey == 0, f"{where}, no grey block shows beside the face", f"{grey} grey pixels")
+
+
+def fine_corner(pet, checks, scale):
+    """The slanted top-left edge moves at every device row, not in blocks of the scale."""
+    origin = pet.origin()
+    rows = pet.desktop.screen.grab(origin[0], origin[1], 100 * scale + 8, 20 * scale).rows
+    edge = [next((x for x, p in enumerate(row) if p != DESKTOP_COLOUR), None) for row in rows]
+    pairs = [(edge[y], edge[y + 1]) for y in range(0, len(edge) - 1, scale)]
+    same = sum(1 for a, b in pairs if a == b)
+    checks.check(None not in edge[1:] and same <= len(pairs) // 4,
+                 f"at scale {scale} the cut corner steps in device pixels",
+                 f"{same} of {len(pairs)} row pairs alike: {edge}")
+
+
+def tall_tray_at_scale_two(app_dir, workdir, checks):
+    desktop = Desktop(os.path.join(workdir, "desktop-dpi"), tray_height=64)
+    try:
+        checks.screen = desktop.screen
+        tools = Tools(desktop)
+        folder = make_folder(app_dir, os.path.join(workdir, "pet-dpi"))
+        pet = Pet(desktop, tools, folder, scale=2, env=dict(desktop.env, QT_SCALE_FACTOR="2"))
+        pet.rest_pointer()
+        wait_for(lambda: pet.pixel(250, 4) != DESKTOP_COLOUR, 10, "the first paint")
+        tray_face(pet, checks, "in a 64 px tray at scale 2")
+        fine_corner(pet, checks, 2)
+        pet.stop()
+        pet = Pet(desktop, tools, folder)
+        tray_face(pet, checks, "in a 64 px tray at scale 1")
+        pet.stop()
     finally:
         checks.screen = None
         desktop.close()  # ends every program started on it
