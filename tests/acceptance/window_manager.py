@@ -77,6 +77,18 @@ def desktop_minimises(pet, checks):
     pet.tools.run("wmctrl", "-k", "off")
     back_as_it_was(pet, checks, "show desktop and its undo")
 
+    # Some window managers minimise the windows to show the desktop and bring them back
+    # after: such a minimise leaves the pet minimised, for the window manager to undo.
+    pet.tools.run("wmctrl", "-k", "on")
+    pet.tools.run("xdotool", "windowminimize", str(pet.main))
+    checks.check(eventually(lambda: pet.tools.wm_state(pet.main) == "Iconic", 3)
+                 and holds_for(lambda: pet.tools.wm_state(pet.main) == "Iconic", 0.5),
+                 "a minimise while the desktop is shown is left to the window manager",
+                 pet.tools.wm_state(pet.main))
+    pet.tools.run("wmctrl", "-k", "off")
+    pet.tools.activate(pet.main)
+    back_as_it_was(pet, checks, "a minimise while the desktop was shown, then its undo")
+
 
 def dialogs(pet, checks):
     pet.click(BUTTONS["Автор"])
