@@ -15,12 +15,19 @@ namespace {
 constexpr int kListenWaitMs = 3000;
 constexpr int kRetryMs = 50;
 
-// One name per save file: the file's full path, links resolved where the
-// file exists, hashed so that the name stays short and plain.
+// One name per save file: its full path with links resolved, hashed so that
+// the name stays short and plain. The links are resolved in the deepest
+// folder that exists, which a first save may make deeper, not in the file:
+// the name must be the same before and after the file and its folders exist.
 QString NameFor(const QString& saveFile) {
-    const QFileInfo file(saveFile);
-    const QString canonical = file.canonicalFilePath();
-    const QString path = canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+    QString existing = QFileInfo(saveFile).absolutePath();
+    QString rest = QFileInfo(saveFile).fileName();
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot()) {
+        rest = QFileInfo(existing).fileName() + u'/' + rest;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    const QString path = (canonical.isEmpty() ? existing : canonical) + u'/' + rest;
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QStringLiteral("pukhlyonysh-") + QString::fromLatin1(hash);
@@ -63,9 +70,8 @@ void SingleInstance::CallRunning() const {
     QLocalSocket socket;
     while (!deadline.hasExpired()) {
         socket.connectToServer(name_);
+        // The connection is the whole message.
         if (socket.waitForConnected(kRetryMs)) {
-            socket.write("show\n");
-            socket.waitForBytesWritten(kRetryMs);
             socket.disconnectFromServer();
             return;
         }

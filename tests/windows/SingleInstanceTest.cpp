@@ -21,6 +21,22 @@ private slots:
         QTRY_COMPARE(called.count(), 1);
     }
 
+    // The user's data folder is made by the first save: a start before it
+    // and one after it guard the same file, also through a linked folder.
+    void TheNameHoldsBeforeAndAfterTheFileExists() {
+        QTemporaryDir folder;
+        QVERIFY(QFile::link(folder.path(), folder.filePath("link")));
+        const QString saveFile = folder.filePath("link/data/pukhlyonysh/file.ini");
+        SingleInstance before(saveFile, folder.path());
+        QVERIFY(before.Claim());
+        QVERIFY(QDir().mkpath(folder.filePath("data/pukhlyonysh")));
+        QFile file(folder.filePath("data/pukhlyonysh/file.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SingleInstance after(saveFile, folder.path());
+        QVERIFY(!after.Claim());
+    }
+
     void EachSaveFileHasItsOwnProgram() {
         QTemporaryDir folder;
         SingleInstance one(folder.filePath("a/file.ini"), folder.path());
