@@ -157,6 +157,7 @@ def window_manager(app_dir, workdir, checks):
         pet = Pet(desktop, tools, folder)
         pet.rest_pointer()
         wait_for(lambda: painted(pet), 10, "the first paint")
+        tray_face(pet, checks, "in a 32 px tray at scale 1")
         desktop_minimises(pet, checks)
         dialogs(pet, checks)
         second_start(pet, checks)
