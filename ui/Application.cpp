@@ -7,9 +7,9 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Docks match windows to the desktop entry by these ASCII names (WM_CLASS
-    // on X11, the app id on Wayland); people see the Russian one.
+    // on X11, the app id on Wayland). No display name is set: Qt would add it
+    // to every window's caption, and each window names itself.
     setApplicationName(kApplicationClass);
-    setApplicationDisplayName(kApplicationTitle);
     setDesktopFileName(kApplicationId);
     InstallQtTranslation(*this);
     InstallFontSubstitutions();

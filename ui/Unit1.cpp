@@ -303,6 +303,13 @@ void TForm1::CallForCare(const PetState& state) {
     }
 }
 
+// The calls follow the window in and out of sight, not only the life ticks:
+// a pet put out of sight in need calls as it goes.
+void TForm1::CallForCareWhenSeen() {
+    QMetaObject::invokeMethod(
+        this, [this] { CallForCare(pet_); }, Qt::QueuedConnection);
+}
+
 Sight TForm1::CurrentSight() const {
     if (!isVisible() || isMinimized()) {
         return Sight::Hidden;
@@ -447,15 +454,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    CallForCareWhenSeen();
     if (!event->spontaneous()) {
         desktop_.WindowAboutToShow();
     }
     QWidget::showEvent(event);
 }
 
+void TForm1::hideEvent(QHideEvent* event) {
+    CallForCareWhenSeen();
+    QWidget::hideEvent(event);
+}
+
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         desktop_.WindowStateChanged();
+        CallForCareWhenSeen();
         // Nobody sees a minimised window: its stage stops drawing, as it
         // does while the window is hidden.
         if (ShockwaveFlash1 != nullptr) {
