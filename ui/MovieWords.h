@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "stage/MovieName.h"
+#include "movies/MovieName.h"
 
 // What the stage shows, in the words a user would say: "Пухлёныш ест".
 QString MovieInWords(const MovieName& name);
