@@ -6,9 +6,9 @@
 
 namespace sound {
 
-// The way out to the desktop's sound server: one stream for the whole program, named as
-// its desktop entry. It never waits on the server and never reports: with no server, no
-// device, or a server that goes away, the program goes on silent.
+// The way out to the desktop's sound server: one stream for the whole program (the program
+// names itself to the server). It never waits on the server and never reports: with no
+// server, no device, or a server that goes away, the program goes on silent.
 class SoundSink {
 public:
     virtual ~SoundSink() = default;

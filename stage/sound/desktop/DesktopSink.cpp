@@ -1,7 +1,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QGuiApplication>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
@@ -96,24 +95,9 @@ private:
     QAudioSink* sink_ = nullptr;
 };
 
-// Names the program to the sound server as its desktop entry does, before the first
-// connection: the server's mixer shows this name and icon beside the stream.
-void NameTheClient() {
-    if (qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE")) {
-        return;
-    }
-    const QString name = QGuiApplication::applicationDisplayName().remove(QLatin1Char('\''));
-    const QString icon = QGuiApplication::desktopFileName().remove(QLatin1Char('\''));
-    qputenv("PULSE_PROP_OVERRIDE", QStringLiteral("application.name='%1' application.icon_name='%2' "
-                                                  "application.id='%2' media.role='game'")
-                                       .arg(name, icon)
-                                       .toUtf8());
-}
-
 class DesktopSink : public sound::SoundSink {
 public:
     DesktopSink() {
-        NameTheClient();
         stream_ = new Stream;
         stream_->moveToThread(&thread_);
         QObject::connect(&thread_, &QThread::finished, stream_, [this] {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "stage/draw/FrameBudget.h"
+#include "stage/draw/FrameLayer.h"
 #include "stage/play/MovieFrames.h"
 #include "stage/play/MoviePlayback.h"
 #include "stage/read/SwfReader.h"
@@ -142,6 +143,32 @@ TEST(MovieFrames, AFrameOverItsBudgetShowsNothingNew) {
         EXPECT_LE(budget.PeakBytes(), c.bytes) << c.name;
         EXPECT_EQ(frames.Picture().isNull(), c.expected != FrameBudget::Outcome::Drawn) << c.name;
     }
+}
+
+// Masks side by side across the stage, each over a strip of its own: every mask draws into two
+// layers that are given back before the next mask's are made.
+Bytes SideBySideMasks(int masks) {
+    std::vector<Bytes> tags = {RectangleShape(1, {0, 100, 0, 2000}, 0xFFFFFFFF),
+                               RectangleShape(2, {0, 100, 0, 2000}, 0x3060C0FF)};
+    for (int i = 0; i < masks; ++i) {
+        const auto depth = std::uint16_t(2 * i + 1);
+        tags.push_back(PlaceObject2(depth, 1, 100 * i, 0, depth + 1));
+        tags.push_back(PlaceObject2(depth + 1, 2, 100 * i));
+    }
+    tags.push_back(ShowFrame());
+    tags.push_back(End());
+    return Movie(kStage, tags);
+}
+
+// What a layer frees counts again for the layers after it: a budget of a few images draws a
+// frame whose layers side by side add up to many more.
+TEST(MovieFrames, LayersSideBySideFitABudgetBelowTheirSum) {
+    constexpr int kMasks = 16;
+    const std::size_t image = ImageBytes(kPixels);
+    MovieFrames frames(Read(SideBySideMasks(kMasks)), kPixels, 1, kPlenty);
+    FrameBudget budget(8 * image);  // the picture and the still background, then two per mask
+    EXPECT_EQ(frames.Draw(budget), FrameBudget::Outcome::Drawn);
+    EXPECT_LT(budget.PeakBytes(), 2 * kMasks * image);
 }
 
 }  // namespace

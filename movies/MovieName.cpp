@@ -1,4 +1,4 @@
-#include "stage/MovieName.h"
+#include "movies/MovieName.h"
 
 std::string MoviePath(const std::string& programFolder, const MovieName& name) {
     return programFolder + "pic/" + name + ".swf";
