@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace swf {
 
@@ -99,6 +101,17 @@ inline constexpr TagInfo kTags[] = {
     SWF_TAGS(SWF_TAG_INFO)
 #undef SWF_TAG_INFO
 };
+
+static_assert(
+    [] {
+        for (std::size_t i = 1; i < std::size(kTags); ++i) {
+            if (kTags[i].code <= kTags[i - 1].code) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the table holds each code once, in ascending order");
 
 // The row of a code, null for a code the format does not define.
 constexpr const TagInfo* FindTag(std::uint16_t code) {
