@@ -8,6 +8,7 @@
 #include "stage/Compositor.h"
 #include "stage/FrameBudget.h"
 #include "stage/RenderQuality.h"
+#include "stage/ScriptStage.h"
 #include "stage/Timeline.h"
 #include "swf/Movie.h"
 
@@ -16,8 +17,9 @@ namespace stage {
 // One movie being played: its display list at the current frame and the means to draw it.
 class MoviePlayback {
 public:
-    // Shows frame 1.
-    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie);
+    // Shows frame 1, its scripts run; their trace lines go to `trace` when given.
+    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie,
+                           ScriptStage::TraceSink trace = {});
 
     void NextFrame();
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).
@@ -37,6 +39,7 @@ private:
     std::shared_ptr<const swf::Movie> movie_;
     Compositor compositor_;
     DisplayBudget budget_;
+    std::unique_ptr<ScriptStage> scripts_;  // outlives the tree, whose clips it knows
     std::unique_ptr<TimelineInstance> root_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "stage/ScriptStage.h"
 #include "stage/TimelineActions.h"
 #include "swf/Limits.h"
 
@@ -18,14 +19,31 @@ constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
 }  // namespace
 
 TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline,
-                                   DisplayBudget& budget, int nesting)
-    : movie_(movie), timeline_(timeline), budget_(budget), nesting_(nesting) {
+                                   DisplayBudget& budget, int nesting, ScriptStage* scripts,
+                                   TimelineInstance* parent, DisplayObject* owner)
+    : movie_(movie),
+      timeline_(timeline),
+      budget_(budget),
+      nesting_(nesting),
+      scripts_(scripts),
+      parent_(parent),
+      owner_(owner) {
+    if (scripts_ != nullptr) {
+        scripts_->Born(this);
+        scripts_->Queue(this, timeline_.frames[0]);
+    }
     ApplyFrame(0);
-    RunFrameActions();
+    if (scripts_ == nullptr) {
+        RunFrameActions();
+    }
 }
 
 TimelineInstance::~TimelineInstance() {
     budget_.liveObjects -= objects_.size();
+    objects_.clear();
+    if (scripts_ != nullptr) {
+        scripts_->Gone(this);
+    }
 }
 
 void TimelineInstance::Advance() {
@@ -40,6 +58,11 @@ void TimelineInstance::Advance() {
     frameIndex_ = (frameIndex_ + 1) % timeline_.frames.size();
     if (frameIndex_ == 0) {
         Rewind();
+    }
+    if (scripts_ != nullptr) {
+        scripts_->Queue(this, timeline_.frames[frameIndex_]);
+        ApplyFrame(frameIndex_);
+        return;
     }
     ApplyFrame(frameIndex_);
     RunFrameActions();
@@ -231,12 +254,12 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
         return;
     }
     if (const auto sprite = movie_.sprites.find(characterId); sprite != movie_.sprites.end()) {
-        object.sprite = std::make_unique<TimelineInstance>(movie_, sprite->second->timeline,
-                                                           budget_, nesting_ + 1);
+        object.sprite = std::make_unique<TimelineInstance>(
+            movie_, sprite->second->timeline, budget_, nesting_ + 1, scripts_, this, &object);
     } else if (const auto button = movie_.buttons.find(characterId);
                button != movie_.buttons.end()) {
         object.sprite = std::make_unique<TimelineInstance>(movie_, button->second->upState, budget_,
-                                                           nesting_ + 1);
+                                                           nesting_ + 1, scripts_, this, &object);
     }
 }
 

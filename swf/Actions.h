@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct Action {
 // The actions of one DoAction tag, in order.
 struct ActionBlock {
     std::vector<Action> actions;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // the whole body, for the scripts
 };
 
 }  // namespace swf

@@ -9,9 +9,11 @@
 // The command line of swfrender:
 //   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png
 //   swfrender MOVIE.swf --info
+//   swfrender MOVIE.swf --trace [--frame N] [-o OUT.png]: prints the scripts' trace lines
 struct RenderOptions {
     std::string movie;
     bool info = false;
+    bool trace = false;
     int frame = 1;
     stage::RenderQuality quality = stage::RenderQuality::High;
     int width = 0;  // 0: the movie's own size

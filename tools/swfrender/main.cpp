@@ -49,9 +49,17 @@ int main(int argc, char** argv) {
         PrintInfo(*read.movie);
         return 0;
     }
-    stage::MoviePlayback playback(read.movie);
+    stage::ScriptStage::TraceSink trace;
+    if (options.trace) {
+        trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
+    stage::MoviePlayback playback(read.movie, trace);
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
+    }
+    std::fflush(stdout);
+    if (options.output.empty()) {
+        return 0;
     }
     const QSize size =
         options.width > 0 ? QSize(options.width, options.height) : playback.StageSize();

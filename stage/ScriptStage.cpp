@@ -1,0 +1,103 @@
+#include "stage/ScriptStage.h"
+
+#include <algorithm>
+
+#include "stage/Timeline.h"
+#include "swf/Units.h"
+
+namespace stage {
+
+namespace {
+
+// Action lists one frame may start (frames, gotos and the lists they start in turn).
+constexpr std::size_t kMaxListsPerFrame = 1 << 16;
+
+}  // namespace
+
+ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace)
+    : movie_(movie),
+      trace_(std::move(trace)),
+      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this)) {}
+
+ScriptStage::~ScriptStage() = default;
+
+void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
+    for (const swf::ActionBlock& block : frame.actions) {
+        if (block.bytes != nullptr && !block.bytes->empty()) {
+            queue_.push_back(Pending{clip, script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
+}
+
+void ScriptStage::RunQueue() {
+    std::size_t ran = 0;
+    while (!queue_.empty() && ran < kMaxListsPerFrame) {
+        std::vector<Pending> now;
+        now.swap(queue_);
+        for (const Pending& p : now) {
+            if (alive_.count(p.clip) != 0) {
+                vm_->Run(p.code, p.clip);
+            }
+            ++ran;
+        }
+    }
+    queue_.clear();
+}
+
+void ScriptStage::BeginFrame() {
+    ++frames_;
+    vm_->BeginFrame();
+}
+
+void ScriptStage::EndFrame() {
+    // onEnterFrame in the order the clips were made, on those still alive.
+    const std::vector<TimelineInstance*> clips = bornOrder_;
+    for (TimelineInstance* clip : clips) {
+        if (alive_.count(clip) != 0 && clip->scriptObject != nullptr) {
+            vm_->CallHandler(clip, "onEnterFrame");
+        }
+    }
+    RunQueue();
+    vm_->RunTimers();
+    RunQueue();
+    if (vm_->heap.WantsCollection()) {
+        std::vector<script::Clip*> live(alive_.begin(), alive_.end());
+        vm_->Collect(live);
+    }
+}
+
+void ScriptStage::Born(TimelineInstance* clip) {
+    alive_.insert(clip);
+    bornOrder_.push_back(clip);
+}
+
+void ScriptStage::Gone(TimelineInstance* clip) {
+    alive_.erase(clip);
+    std::erase(bornOrder_, clip);
+    vm_->ClipGone(clip);
+}
+
+void ScriptStage::Trace(const std::string& line) {
+    if (trace_) {
+        trace_(line);
+    }
+}
+
+double ScriptStage::Milliseconds() {
+    const double rate = movie_.frameRate > 0 ? movie_.frameRate : 12;
+    return double(frames_) * 1000.0 / rate;
+}
+
+script::Clip* ScriptStage::Level(int level) {
+    return level == 0 ? root_ : nullptr;
+}
+
+double ScriptStage::StageWidth() {
+    return (double(movie_.stage.xMax) - movie_.stage.xMin) / swf::kTwipsPerPixel;
+}
+
+double ScriptStage::StageHeight() {
+    return (double(movie_.stage.yMax) - movie_.stage.yMin) / swf::kTwipsPerPixel;
+}
+
+}  // namespace stage

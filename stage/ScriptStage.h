@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stage/script/Vm.h"
+#include "swf/Movie.h"
+
+namespace stage {
+
+class TimelineInstance;
+
+// The scripts of one playing movie: the machine, the queue of action lists that frames and
+// gotos start, and the clock. Action lists run in the order Flash runs them: each frame's
+// lists after the whole tree has moved, parents before the children they placed, then the
+// lists that gotos in them started. The clock runs at the frame rate from zero, so every
+// run of a movie gives the same script time.
+class ScriptStage final : public script::Stage {
+public:
+    using TraceSink = std::function<void(const std::string&)>;
+    ScriptStage(const swf::Movie& movie, TraceSink trace);
+    ~ScriptStage() override;
+
+    script::Vm& Machine() { return *vm_; }
+    void SetRoot(TimelineInstance* root) { root_ = root; }
+
+    // A frame's action lists of a clip, to run when the queue runs.
+    void Queue(TimelineInstance* clip, const swf::Frame& frame);
+    // Runs what is queued, and what that queues, within the frame's budget.
+    void RunQueue();
+    // One frame: the clock moves, onEnterFrame handlers run, the queue runs, timers fire.
+    void BeginFrame();
+    void EndFrame();
+
+    void Born(TimelineInstance* clip);
+    void Gone(TimelineInstance* clip);
+
+    void Trace(const std::string& line) override;
+    double Milliseconds() override;
+    script::Clip* Level(int level) override;
+    double StageWidth() override;
+    double StageHeight() override;
+
+private:
+    struct Pending {
+        TimelineInstance* clip;
+        script::Code code;
+    };
+    const swf::Movie& movie_;
+    TraceSink trace_;
+    std::unique_ptr<script::Vm> vm_;
+    TimelineInstance* root_ = nullptr;
+    std::vector<Pending> queue_;
+    std::set<TimelineInstance*> alive_;
+    std::vector<TimelineInstance*> bornOrder_;
+    std::size_t frames_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,7 @@
+#include "stage/script/Classes.h"
+
+namespace script {
+
+void InstallGeometry(Vm&) {}
+
+}  // namespace script
