@@ -107,6 +107,13 @@ double Activation::PopNumber() {
     return ToNumber(vm_, Pop());
 }
 
+std::pair<double, double> Activation::PopNumbers() {
+    const Value b = Pop();
+    const Value a = Pop();
+    const double x = ToNumber(vm_, a);
+    return {x, ToNumber(vm_, b)};
+}
+
 Value Activation::Bool(bool b) const {
     if (vm_.Version() < 5) {
         return Value(b ? 1.0 : 0.0);
@@ -550,26 +557,22 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
         case A::EndDrag:
             break;
         case A::Add: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             Push(Value(a + b));
             break;
         }
         case A::Subtract: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             Push(Value(a - b));
             break;
         }
         case A::Multiply: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             Push(Value(a * b));
             break;
         }
         case A::Divide: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             if (b == 0 && version < 5) {
                 Push(Value("#ERROR#"));
             } else {
@@ -578,14 +581,12 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             break;
         }
         case A::Equals: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             Push(Bool(a == b));
             break;
         }
         case A::Less: {
-            const double b = PopNumber();
-            const double a = PopNumber();
+            const auto [a, b] = PopNumbers();
             Push(Bool(a < b));
             break;
         }

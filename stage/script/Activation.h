@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "stage/script/Vm.h"
@@ -40,6 +41,8 @@ private:
     void Push(Value v) { stack_.push_back(std::move(v)); }
     std::string PopString();
     double PopNumber();
+    // The two operands of a binary action, converted left first.
+    std::pair<double, double> PopNumbers();
     Value Bool(bool b) const;  // SWF 4 gives comparisons as 1 and 0
 
     Value GetVariable(std::string_view name);

@@ -18,18 +18,17 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Objects turn to primitives through valueOf, then toString (or the other way for a string
-// hint); a method that gives an object again leaves the object as it is.
-Value CallConverter(Vm& vm, Object* object, std::string_view name, bool& gotPrimitive) {
+// Objects turn to primitives through valueOf (toString for a string hint and for dates); a
+// method that gives an object gives that object, and an object with neither method gives
+// undefined.
+bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result) {
     const Value method = object->Get(vm, name);
-    gotPrimitive = false;
     if (FunctionObject* f = dynamic_cast<FunctionObject*>(method.ObjectOrNull())) {
         Args none;
-        Value result = f->Call(vm, Value(object), none);
-        gotPrimitive = !result.IsObject();
-        return result;
+        result = f->Call(vm, Value(object), none);
+        return true;
     }
-    return Value();
+    return false;
 }
 
 }  // namespace
@@ -42,27 +41,13 @@ Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
     if (hint == Hint::None) {
         hint = object->Kind() == ObjectKind::Date ? Hint::String : Hint::Number;
     }
-    bool got = false;
-    if (hint == Hint::String) {
-        Value s = CallConverter(vm, object, "toString", got);
-        if (got) {
-            return s;
-        }
-        Value n = CallConverter(vm, object, "valueOf", got);
-        return got ? n : value;
+    Value result;
+    const char* first = hint == Hint::String ? "toString" : "valueOf";
+    const char* second = hint == Hint::String ? "valueOf" : "toString";
+    if (CallConverter(vm, object, first, result) || CallConverter(vm, object, second, result)) {
+        return result;
     }
-    Value n = CallConverter(vm, object, "valueOf", got);
-    if (got) {
-        return n;
-    }
-    // SWF 5 and older stop at valueOf; later versions try toString too.
-    if (vm.Version() > 5 || object->Kind() == ObjectKind::Date) {
-        Value s = CallConverter(vm, object, "toString", got);
-        if (got) {
-            return s;
-        }
-    }
-    return value;
+    return Value();
 }
 
 double StringToNumber(std::string_view text, int version) {
@@ -98,6 +83,15 @@ double StringToNumber(std::string_view text, int version) {
     }
     if (t.substr(p) == "Infinity") {
         return kNaN;
+    }
+    // From SWF 6 a leading zero makes the digits octal, when they all are.
+    if (version >= 6 && t.size() > p + 1 && t[p] == '0' &&
+        t.find_first_not_of("01234567", p) == std::string_view::npos) {
+        double n = 0;
+        for (char c : t.substr(p)) {
+            n = n * 8 + (c - '0');
+        }
+        return t[0] == '-' ? -n : n;
     }
     bool digits = false;
     std::size_t q = p;
@@ -313,13 +307,29 @@ bool StrictEquals(const Value& a, const Value& b) {
 bool LooseEquals(Vm& vm, const Value& a, const Value& b) {
     using T = Value::Type;
     if (a.type() == b.type()) {
+        if (a.IsNumber() && vm.Version() <= 6 && std::isnan(a.AsNumber()) &&
+            std::isnan(b.AsNumber())) {
+            return true;  // up to SWF 6, NaN equals NaN
+        }
         if (a.IsObject() && vm.ClipOf(a) != nullptr) {
             return vm.ClipOf(a) == vm.ClipOf(b);
+        }
+        if (a.IsObject() && vm.Version() <= 5 && a.AsObject() != b.AsObject()) {
+            // SWF 5 compares two objects by their primitive values.
+            const Value pa = ToPrimitive(vm, a);
+            const Value pb = ToPrimitive(vm, b);
+            return !pa.IsObject() && !pb.IsObject() && LooseEquals(vm, pa, pb);
         }
         return StrictEquals(a, b);
     }
     if (a.IsNullish() && b.IsNullish()) {
         return true;
+    }
+    if (a.IsObject() && b.IsNullish()) {
+        return ToPrimitive(vm, a).IsNullish();
+    }
+    if (b.IsObject() && a.IsNullish()) {
+        return ToPrimitive(vm, b).IsNullish();
     }
     if (a.IsNullish() || b.IsNullish()) {
         return false;
@@ -350,6 +360,9 @@ bool LooseEquals(Vm& vm, const Value& a, const Value& b) {
 Value LessThan(Vm& vm, const Value& a, const Value& b) {
     const Value pa = ToPrimitive(vm, a, Hint::Number);
     const Value pb = ToPrimitive(vm, b, Hint::Number);
+    if (pa.IsObject() || pb.IsObject()) {
+        return Value();
+    }
     if (pa.IsString() && pb.IsString()) {
         return Value(pa.AsString() < pb.AsString());
     }
@@ -367,7 +380,9 @@ Value Add(Vm& vm, const Value& a, const Value& b) {
     if (pa.IsString() || pb.IsString()) {
         return Value(ToString(vm, pa) + ToString(vm, pb));
     }
-    return Value(ToNumber(vm, pa) + ToNumber(vm, pb));
+    const double x = pa.IsObject() ? kNaN : ToNumber(vm, pa);
+    const double y = pb.IsObject() ? kNaN : ToNumber(vm, pb);
+    return Value(x + y);
 }
 
 std::string TypeOf(const Value& value) {

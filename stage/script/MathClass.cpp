@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,8 +31,8 @@ Value Min(Vm& vm, const Value&, Args& args) {
         return Value(std::numeric_limits<double>::infinity());
     }
     double best = ToNumber(vm, args[0]);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const double x = ToNumber(vm, args[i]);
+    for (std::size_t i = 1; i < std::max<std::size_t>(args.size(), 2); ++i) {
+        const double x = ToNumber(vm, Arg(args, i));
         if (std::isnan(x) || std::isnan(best)) {
             best = std::nan("");
         } else if (x < best) {
@@ -46,8 +47,8 @@ Value Max(Vm& vm, const Value&, Args& args) {
         return Value(-std::numeric_limits<double>::infinity());
     }
     double best = ToNumber(vm, args[0]);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const double x = ToNumber(vm, args[i]);
+    for (std::size_t i = 1; i < std::max<std::size_t>(args.size(), 2); ++i) {
+        const double x = ToNumber(vm, Arg(args, i));
         if (std::isnan(x) || std::isnan(best)) {
             best = std::nan("");
         } else if (x > best) {

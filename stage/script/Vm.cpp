@@ -42,7 +42,7 @@ void Vm::InstallGlobals() {
     objectProto = heap.Make<Object>(nullptr);
     functionProto =
         heap.Make<NativeFunction>(objectProto, [](Vm&, const Value&, Args&) { return Value(); });
-    global = heap.Make<Object>(objectProto);
+    global = heap.Make<Object>(nullptr);
     exportedClasses = heap.Make<Object>(nullptr);
     InstallObject(*this);
     InstallFunction(*this);
