@@ -22,6 +22,11 @@ ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace)
 ScriptStage::~ScriptStage() = default;
 
 void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
+    for (const swf::ActionBlock& block : frame.initActions) {
+        if (block.bytes != nullptr && initialised_.insert(block.bytes.get()).second) {
+            queue_.push_back(Pending{clip, script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
     for (const swf::ActionBlock& block : frame.actions) {
         if (block.bytes != nullptr && !block.bytes->empty()) {
             queue_.push_back(Pending{clip, script::Code{block.bytes, 0, block.bytes->size()}});

@@ -56,6 +56,7 @@ private:
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;
     std::set<TimelineInstance*> alive_;
+    std::set<const void*> initialised_;  // DoInitAction lists already run
     std::vector<TimelineInstance*> bornOrder_;
     std::size_t frames_ = 0;
 };

@@ -112,6 +112,7 @@ bool IsTimelineTag(TagCode code) {
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
         case TagCode::DoAction:
+        case TagCode::DoInitAction:
         case TagCode::FrameLabel:
             return true;
         default:
@@ -273,6 +274,10 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
             case TagCode::DoAction:
                 frame.actions.push_back(ReadDoAction(body, budget));
                 break;
+            case TagCode::DoInitAction:
+                body.U16();  // the sprite it initialises; it runs once, where it stands
+                frame.initActions.push_back(ReadDoAction(body, budget));
+                break;
             case TagCode::FrameLabel:
                 timeline.labels.emplace(body.String(), timeline.frames.size());
                 break;
@@ -310,6 +315,17 @@ void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Ti
                                                       : ReadDefineButton2(body, budget));
                     if (!body.Failed()) {
                         movie->buttons.emplace(button->id, std::move(button));
+                    }
+                    break;
+                }
+                case TagCode::ExportAssets: {
+                    const std::uint16_t count = body.U16();
+                    for (std::uint16_t i = 0; i < count && !body.Failed(); ++i) {
+                        const std::uint16_t id = body.U16();
+                        std::string name = body.String();
+                        if (!body.Failed()) {
+                            movie->exports.emplace(std::move(name), id);
+                        }
                     }
                     break;
                 }

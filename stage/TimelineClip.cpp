@@ -305,7 +305,17 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
     return made;
 }
 
-script::Clip* TimelineInstance::Attach(std::string_view, const std::string&, int) {
+script::Clip* TimelineInstance::Attach(std::string_view exportName, const std::string& name,
+                                       int depth) {
+    for (const auto& [exported, id] : movie_.exports) {
+        if (SameName(exported, exportName, false)) {
+            const auto sprite = movie_.sprites.find(id);
+            if (sprite == movie_.sprites.end()) {
+                return nullptr;
+            }
+            return PlaceScripted(sprite->second->timeline, id, name, depth);
+        }
+    }
     return nullptr;
 }
 

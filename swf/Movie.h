@@ -57,7 +57,8 @@ struct Control {
 
 struct Frame {
     std::vector<Control> controls;
-    std::vector<ActionBlock> actions;  // run after the controls, in order
+    std::vector<ActionBlock> actions;      // run after the controls, in order
+    std::vector<ActionBlock> initActions;  // DoInitAction: run once, before the frame's actions
 };
 
 struct Timeline {
@@ -95,6 +96,7 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;
     std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
     std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
+    std::map<std::string, std::uint16_t> exports;  // ExportAssets: name to character
     Timeline timeline;
 };
 
