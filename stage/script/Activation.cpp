@@ -363,8 +363,9 @@ void Activation::SetTargetPath(std::string_view path) {
         timeline_ = nullptr;
         return;
     }
+    // Inside a tellTarget the names resolve on the target, then on _global.
     timeline_ = o;
-    scope_ = vm_.heap.Make<Scope>(o, baseScope_);
+    scope_ = vm_.heap.Make<Scope>(o, vm_.heap.Make<Scope>(vm_.global, nullptr));
 }
 
 void Activation::DoGotoFrame2(const Value& frame, bool play, std::uint16_t bias) {

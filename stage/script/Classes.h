@@ -35,6 +35,8 @@ double RandomUnit(Vm& vm);
 // GetURL2: loads variables or a movie from the movie's folder, or does nothing.
 void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& target,
                     std::uint8_t flags);
+// A String wrapper holding text.
+Object* MakeStringObject(Vm& vm, const std::string& text);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
 

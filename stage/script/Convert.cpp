@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "stage/script/Classes.h"
 #include "stage/script/Object.h"
 #include "stage/script/Vm.h"
 
@@ -275,9 +276,7 @@ Object* ToObject(Vm& vm, const Value& value) {
             kind = ObjectKind::Number;
             break;
         case Value::Type::String:
-            proto = vm.stringProto;
-            kind = ObjectKind::String;
-            break;
+            return MakeStringObject(vm, value.AsString());
     }
     Object* wrapper = vm.heap.Make<Object>(proto, kind);
     wrapper->primitive = value;

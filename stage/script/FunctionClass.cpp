@@ -25,7 +25,11 @@ Value FunctionApply(Vm& vm, const Value& self, Args& args) {
     return vm.Call(self, thisValue, list);
 }
 
-Value FunctionConstruct(Vm& vm, const Value&, Args&) {
+// Function(f) gives f itself; anything else a new object.
+Value FunctionConstruct(Vm& vm, const Value&, Args& args) {
+    if (Arg(args, 0).IsObject()) {
+        return args[0];
+    }
     return Value(vm.NewObject());
 }
 

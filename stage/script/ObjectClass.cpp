@@ -36,7 +36,11 @@ Value ObjectValueOf(Vm&, const Value& self, Args&) {
 
 Value HasOwnProperty(Vm& vm, const Value& self, Args& args) {
     Object* o = self.ObjectOrNull();
-    return Value(o != nullptr && o->HasOwn(vm, ToString(vm, Arg(args, 0))));
+    if (o == nullptr || args.empty()) {
+        return Value(false);
+    }
+    const std::string name = ToString(vm, args[0]);
+    return Value(!name.empty() && o->HasOwn(vm, name));
 }
 
 Value IsPropertyEnumerable(Vm& vm, const Value& self, Args& args) {

@@ -41,9 +41,7 @@ Value StringCall(Vm& vm, const Value&, Args& args) {
 }
 
 Value StringConstruct(Vm& vm, const Value&, Args& args) {
-    Object* o = vm.heap.Make<StringObject>(vm.stringProto, ObjectKind::String);
-    o->primitive = Value(args.empty() ? std::string() : ToString(vm, args[0]));
-    return Value(o);
+    return Value(MakeStringObject(vm, args.empty() ? std::string() : ToString(vm, args[0])));
 }
 
 Value ValueOf(Vm& vm, const Value& self, Args&) {
@@ -223,6 +221,12 @@ Value FromCharCode(Vm& vm, const Value&, Args& args) {
 }
 
 }  // namespace
+
+Object* MakeStringObject(Vm& vm, const std::string& text) {
+    Object* o = vm.heap.Make<StringObject>(vm.stringProto, ObjectKind::String);
+    o->primitive = Value(text);
+    return o;
+}
 
 void InstallString(Vm& vm) {
     vm.stringProto = vm.heap.Make<StringObject>(vm.objectProto, ObjectKind::Plain);
