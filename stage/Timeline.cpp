@@ -187,6 +187,7 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
+        object.name = "instance" + std::to_string(++budget_.placed);
         SetCharacter(object, place.characterId);
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {

@@ -171,7 +171,7 @@ Args Activation::PopArgs() {
 
 Value Activation::LookupPlain(std::string_view name, bool& found) {
     found = true;
-    const std::string folded = FoldName(name);
+    const std::string folded = vm_.CaseSensitive() ? std::string(name) : FoldName(name);
     if (folded == "this") {
         return this_;
     }
@@ -1031,7 +1031,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
         case A::BitURShift: {
             const std::uint32_t b = ToUint32(PopNumber()) & 31;
             const std::uint32_t a = ToUint32(PopNumber());
-            Push(Value(double(a >> b)));
+            // Up to SWF 8 the result reads back as a signed 32-bit number.
+            Push(vm_.Version() <= 8 ? Value(double(std::int32_t(a >> b))) : Value(double(a >> b)));
             break;
         }
         case A::Extends: {

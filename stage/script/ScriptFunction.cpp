@@ -19,7 +19,7 @@ Value ScriptFunction::CallWithSuper(Vm& vm, const Value& thisValue, Args& args, 
         self = Value(timeline);
     }
     Activation activation(vm, body, scope, pool, self, timeline,
-                          version2 ? std::max<int>(registerCount, 1) : 4);
+                          version2 ? 256 : 4);
     activation.locals = locals;
     activation.superHome = home;
 

@@ -40,6 +40,7 @@ void InstallStageObjects(Vm& vm) {
     stage->Define(vm, "scaleMode", Value("showAll"), kDontEnum);
     stage->Define(vm, "align", Value(""), kDontEnum);
     stage->Define(vm, "showMenu", Value(true), kDontEnum);
+    stage->Define(vm, "displayState", Value("normal"), kDontEnum);
     vm.global->Define(vm, "Stage", Value(stage), kDontEnum);
     vm.stageListeners = stage;
 

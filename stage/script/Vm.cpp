@@ -99,7 +99,7 @@ void Vm::RunNested(const Code& code, Clip* clip) {
     try {
         activation.Run();
     } catch (const ScriptThrow& thrown) {
-        stage_.Trace("Error: " + ToString(*this, thrown.value));
+        stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
     }
 }
 
@@ -114,7 +114,7 @@ void Vm::CallHandler(Clip* clip, std::string_view name, Args args) {
             Call(handler, Value(object), args);
         }
     } catch (const ScriptThrow& thrown) {
-        stage_.Trace("Error: " + ToString(*this, thrown.value));
+        stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
     } catch (const ScriptAbort&) {
         callDepth_ = 0;
     }
