@@ -24,12 +24,14 @@ ScriptStage::~ScriptStage() = default;
 void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
     for (const swf::ActionBlock& block : frame.initActions) {
         if (block.bytes != nullptr && initialised_.insert(block.bytes.get()).second) {
-            queue_.push_back(Pending{clip, script::Code{block.bytes, 0, block.bytes->size()}});
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
         }
     }
     for (const swf::ActionBlock& block : frame.actions) {
         if (block.bytes != nullptr && !block.bytes->empty()) {
-            queue_.push_back(Pending{clip, script::Code{block.bytes, 0, block.bytes->size()}});
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
         }
     }
 }
@@ -40,8 +42,8 @@ void ScriptStage::RunQueue() {
         std::vector<Pending> now;
         now.swap(queue_);
         for (const Pending& p : now) {
-            if (alive_.count(p.clip) != 0) {
-                vm_->Run(p.code, p.clip);
+            if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
+                vm_->Run(p.code, clip->second);
             }
             ++ran;
         }
@@ -56,29 +58,39 @@ void ScriptStage::BeginFrame() {
 
 void ScriptStage::EndFrame() {
     // onEnterFrame in the order the clips were made, on those still alive.
-    const std::vector<TimelineInstance*> clips = bornOrder_;
-    for (TimelineInstance* clip : clips) {
-        if (alive_.count(clip) != 0 && clip->scriptObject != nullptr) {
-            vm_->CallHandler(clip, "onEnterFrame");
+    std::vector<std::uint64_t> clips;
+    for (const auto& [order, clip] : byOrder_) {
+        if (clip->scriptObject != nullptr) {
+            clips.push_back(order);
+        }
+    }
+    for (std::uint64_t order : clips) {
+        if (const auto clip = byOrder_.find(order); clip != byOrder_.end()) {
+            vm_->CallHandler(clip->second, "onEnterFrame");
         }
     }
     RunQueue();
     vm_->RunTimers();
     RunQueue();
     if (vm_->heap.WantsCollection()) {
-        std::vector<script::Clip*> live(alive_.begin(), alive_.end());
+        std::vector<script::Clip*> live;
+        for (const auto& [order, clip] : byOrder_) {
+            live.push_back(clip);
+        }
         vm_->Collect(live);
     }
 }
 
 void ScriptStage::Born(TimelineInstance* clip) {
-    alive_.insert(clip);
-    bornOrder_.push_back(clip);
+    alive_[clip] = ++made_;
+    byOrder_[made_] = clip;
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {
-    alive_.erase(clip);
-    std::erase(bornOrder_, clip);
+    if (const auto it = alive_.find(clip); it != alive_.end()) {
+        byOrder_.erase(it->second);
+        alive_.erase(it);
+    }
     vm_->ClipGone(clip);
 }
 

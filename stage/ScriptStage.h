@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,8 +48,10 @@ public:
     double StageHeight() override;
 
 private:
+    // Clips are named by the order they were made, so that a clip made where a removed one
+    // stood is never taken for it.
     struct Pending {
-        TimelineInstance* clip;
+        std::uint64_t clip;
         script::Code code;
     };
     const swf::Movie& movie_;
@@ -55,9 +59,10 @@ private:
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;
-    std::set<TimelineInstance*> alive_;
+    std::map<TimelineInstance*, std::uint64_t> alive_;
+    std::map<std::uint64_t, TimelineInstance*> byOrder_;
+    std::uint64_t made_ = 0;
     std::set<const void*> initialised_;  // DoInitAction lists already run
-    std::vector<TimelineInstance*> bornOrder_;
     std::size_t frames_ = 0;
 };
 

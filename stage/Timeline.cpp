@@ -168,7 +168,43 @@ void TimelineInstance::Rewind() {
     }
 }
 
+void TimelineInstance::RewindTo(std::size_t index) {
+    std::map<std::uint16_t, std::uint16_t> standing;  // depth to character at `index`
+    for (std::size_t f = 0; f <= index && f < timeline_.frames.size(); ++f) {
+        for (const swf::Control& control : timeline_.frames[f].controls) {
+            if (control.kind == swf::Control::Kind::Remove) {
+                standing.erase(control.remove.depth);
+            } else if (control.place.hasCharacter) {
+                standing[control.place.depth] = control.place.characterId;
+            }
+        }
+    }
+    std::map<std::uint16_t, std::uint16_t> keep;
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        const auto s = standing.find(it->first);
+        if (s != standing.end() && s->second == it->second.characterId) {
+            keep.emplace(it->first, s->second);
+            ++it;
+        } else {
+            it = objects_.erase(it);
+            --budget_.liveObjects;
+        }
+    }
+    keep_ = &keep;
+    for (std::size_t f = 0; f <= index; ++f) {
+        ApplyFrame(f);
+    }
+    keep_ = nullptr;
+    frameIndex_ = index;
+}
+
 void TimelineInstance::Place(const swf::Place& place) {
+    if (keep_ != nullptr) {
+        const auto kept = keep_->find(place.depth);
+        if (kept != keep_->end() && place.hasCharacter && place.characterId != kept->second) {
+            return;  // an earlier object at a depth that keeps its later one
+        }
+    }
     auto existing = objects_.find(place.depth);
     if (place.move && !place.hasCharacter && existing == objects_.end()) {
         return;
@@ -243,6 +279,9 @@ void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffec
 }
 
 void TimelineInstance::Remove(std::uint16_t depth) {
+    if (keep_ != nullptr && keep_->count(depth) != 0) {
+        return;
+    }
     if (objects_.erase(depth) > 0) {
         --budget_.liveObjects;
     }

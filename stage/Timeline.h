@@ -115,6 +115,9 @@ private:
     static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
     void Rewind();
+    // Back to an earlier frame as scripts go there: objects that stand at the same depth with
+    // the same character in that frame stay (sprites keep playing); the rest go.
+    void RewindTo(std::size_t index);
     void SetCharacter(DisplayObject& object, std::uint16_t characterId);
 
     const swf::Movie& movie_;
@@ -127,6 +130,7 @@ private:
     std::size_t frameIndex_ = 0;
     bool playing_ = true;
     std::map<std::uint16_t, DisplayObject> objects_;
+    const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
 };
 
 }  // namespace stage

@@ -206,8 +206,16 @@ void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
     playing_ = play;
     const std::size_t last = timeline_.frames.size() - 1;
     frame = std::min(frame, last);
-    std::size_t passed = 0;
-    if (GoTo(frame, passed) && scripts_ != nullptr) {
+    if (frame == frameIndex_) {
+        return;
+    }
+    if (frame < frameIndex_) {
+        RewindTo(frame);
+    } else {
+        std::size_t passed = 0;
+        GoTo(frame, passed);
+    }
+    if (scripts_ != nullptr) {
         scripts_->Queue(this, timeline_.frames[frameIndex_]);
     }
 }

@@ -18,8 +18,7 @@ Value ScriptFunction::CallWithSuper(Vm& vm, const Value& thisValue, Args& args, 
     if (self.IsNullish()) {
         self = Value(timeline);
     }
-    Activation activation(vm, body, scope, pool, self, timeline,
-                          version2 ? 256 : 4);
+    Activation activation(vm, body, scope, pool, self, timeline, version2 ? 256 : 4);
     activation.locals = locals;
     activation.superHome = home;
 
