@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "stage/FrameWorker.h"
+#include "stage/play/FrameWorker.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stage/FrameBudget.h"
-#include "stage/MovieFrames.h"
-#include "stage/MoviePlayback.h"
-#include "stage/SwfReader.h"
+#include "stage/draw/FrameBudget.h"
+#include "stage/play/MovieFrames.h"
+#include "stage/play/MoviePlayback.h"
+#include "stage/read/SwfReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/RenderQuality.h"
+#include "stage/draw/RenderQuality.h"
 
 // The command line of swfrender:
 //   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/MoviePlayback.h"
-#include "stage/SwfReader.h"
-#include "stage/SwfTagNames.h"
+#include "stage/play/MoviePlayback.h"
+#include "stage/read/SwfReader.h"
+#include "stage/read/TagNames.h"
 #include "tools/swfrender/RenderOptions.h"
 
 #include "swf/Units.h"

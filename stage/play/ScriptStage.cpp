@@ -1,0 +1,120 @@
+#include "stage/play/ScriptStage.h"
+
+#include <algorithm>
+
+#include "stage/play/Timeline.h"
+#include "swf/Units.h"
+
+namespace stage {
+
+namespace {
+
+// Action lists one frame may start (frames, gotos and the lists they start in turn).
+constexpr std::size_t kMaxListsPerFrame = 1 << 16;
+
+}  // namespace
+
+ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace)
+    : movie_(movie),
+      trace_(std::move(trace)),
+      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this)) {}
+
+ScriptStage::~ScriptStage() = default;
+
+void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
+    for (const swf::ActionBlock& block : frame.initActions) {
+        if (block.bytes != nullptr && initialised_.insert(block.bytes.get()).second) {
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
+    for (const swf::ActionBlock& block : frame.actions) {
+        if (block.bytes != nullptr && !block.bytes->empty()) {
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
+}
+
+void ScriptStage::RunQueue() {
+    std::size_t ran = 0;
+    while (!queue_.empty() && ran < kMaxListsPerFrame) {
+        std::vector<Pending> now;
+        now.swap(queue_);
+        for (const Pending& p : now) {
+            if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
+                vm_->Run(p.code, clip->second);
+            }
+            ++ran;
+        }
+    }
+    queue_.clear();
+}
+
+void ScriptStage::BeginFrame() {
+    ++frames_;
+    vm_->BeginFrame();
+}
+
+void ScriptStage::EndFrame() {
+    // onEnterFrame in the order the clips were made, on those still alive.
+    std::vector<std::uint64_t> clips;
+    for (const auto& [order, clip] : byOrder_) {
+        if (clip->scriptObject != nullptr) {
+            clips.push_back(order);
+        }
+    }
+    for (std::uint64_t order : clips) {
+        if (const auto clip = byOrder_.find(order); clip != byOrder_.end()) {
+            vm_->CallHandler(clip->second, "onEnterFrame");
+        }
+    }
+    RunQueue();
+    vm_->RunTimers();
+    RunQueue();
+    if (vm_->heap.WantsCollection()) {
+        std::vector<script::Clip*> live;
+        for (const auto& [order, clip] : byOrder_) {
+            live.push_back(clip);
+        }
+        vm_->Collect(live);
+    }
+}
+
+void ScriptStage::Born(TimelineInstance* clip) {
+    alive_[clip] = ++made_;
+    byOrder_[made_] = clip;
+}
+
+void ScriptStage::Gone(TimelineInstance* clip) {
+    if (const auto it = alive_.find(clip); it != alive_.end()) {
+        byOrder_.erase(it->second);
+        alive_.erase(it);
+    }
+    vm_->ClipGone(clip);
+}
+
+void ScriptStage::Trace(const std::string& line) {
+    if (trace_) {
+        trace_(line);
+    }
+}
+
+double ScriptStage::Milliseconds() {
+    const double rate = movie_.frameRate > 0 ? movie_.frameRate : 12;
+    return double(frames_) * 1000.0 / rate;
+}
+
+script::Clip* ScriptStage::Level(int level) {
+    return level == 0 ? root_ : nullptr;
+}
+
+double ScriptStage::StageWidth() {
+    return (double(movie_.stage.xMax) - movie_.stage.xMin) / swf::kTwipsPerPixel;
+}
+
+double ScriptStage::StageHeight() {
+    return (double(movie_.stage.yMax) - movie_.stage.yMin) / swf::kTwipsPerPixel;
+}
+
+}  // namespace stage
