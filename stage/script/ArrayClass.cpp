@@ -42,7 +42,9 @@ std::vector<Value> ElementsOf(Vm& vm, const Value& self) {
 
 void StoreElements(Vm& vm, const Value& self, std::vector<Value> elements) {
     if (ArrayObject* a = AsArray(self)) {
-        vm.heap.Charge(elements.size() * 16);
+        if (elements.size() > a->elements.size()) {
+            vm.heap.Charge((elements.size() - a->elements.size()) * 16);
+        }
         a->elements = std::move(elements);
         return;
     }
@@ -82,6 +84,11 @@ Value ArrayConstruct(Vm& vm, const Value&, Args& args) {
 }
 
 Value Push(Vm& vm, const Value& self, Args& args) {
+    if (ArrayObject* a = AsArray(self)) {
+        vm.heap.Charge(args.size() * 16);
+        a->elements.insert(a->elements.end(), args.begin(), args.end());
+        return Value(double(a->elements.size()));
+    }
     std::vector<Value> e = ElementsOf(vm, self);
     e.insert(e.end(), args.begin(), args.end());
     const double n = double(e.size());

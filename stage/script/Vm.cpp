@@ -90,11 +90,9 @@ void Vm::Run(const Code& code, Clip* clip) {
 }
 
 void Vm::RunNested(const Code& code, Clip* clip) {
-    Object* timeline = clip != nullptr ? ClipObject(clip) : nullptr;
-    Scope* scope = heap.Make<Scope>(global, nullptr);
-    if (timeline != nullptr) {
-        scope = heap.Make<Scope>(timeline, scope);
-    }
+    // Actions run without a display object keep their variables on an object of their own.
+    Object* timeline = clip != nullptr ? ClipObject(clip) : NewObject();
+    Scope* scope = heap.Make<Scope>(timeline, heap.Make<Scope>(global, nullptr));
     Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 4);
     try {
         activation.Run();
