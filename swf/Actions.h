@@ -59,4 +59,11 @@ struct ActionBlock {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // the whole body, for the scripts
 };
 
+// One onClipEvent handler of a placed sprite: the events it answers (the format's
+// CLIPEVENTFLAGS as a 32-bit value, Load = 1) and its actions.
+struct ClipAction {
+    std::uint32_t events = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> code;
+};
+
 }  // namespace swf

@@ -34,6 +34,7 @@ struct Place {
     bool hasRatio = false;
     bool hasName = false;
     bool hasClipDepth = false;
+    bool hasClipActions = false;
     std::uint16_t characterId = 0;
     Matrix matrix;
     Cxform cxform;
@@ -41,6 +42,7 @@ struct Place {
     std::string name;
     std::uint16_t clipDepth = 0;
     std::shared_ptr<const PlaceEffects> effects;  // PlaceObject3 and button records, when set
+    std::shared_ptr<const std::vector<ClipAction>> clipActions;  // PlaceObject2/3, when set
 };
 
 struct Remove {

@@ -36,6 +36,24 @@ void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
     }
 }
 
+void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
+    const auto order = alive_.find(clip);
+    if (order == alive_.end()) {
+        return;
+    }
+    if (const auto* actions = clip->ClipActions()) {
+        for (const swf::ClipAction& action : *actions) {
+            if ((action.events & events) != 0 && action.code != nullptr) {
+                queue_.push_back(
+                    Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+            }
+        }
+    }
+    if ((events & kClipEventLoad) != 0) {
+        queue_.push_back(Pending{order->second, {}, "onLoad"});
+    }
+}
+
 void ScriptStage::RunQueue() {
     std::size_t ran = 0;
     while (!queue_.empty() && ran < kMaxListsPerFrame) {
@@ -43,7 +61,11 @@ void ScriptStage::RunQueue() {
         now.swap(queue_);
         for (const Pending& p : now) {
             if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
-                vm_->Run(p.code, clip->second);
+                if (p.method != nullptr) {
+                    vm_->CallHandler(clip->second, p.method);
+                } else {
+                    vm_->Run(p.code, clip->second);
+                }
             }
             ++ran;
         }
@@ -64,6 +86,12 @@ void ScriptStage::EndFrame() {
             clips.push_back(order);
         }
     }
+    for (const auto& [order, clip] : byOrder_) {
+        if (clip->ClipActions() != nullptr) {
+            ClipEvent(clip, kClipEventEnterFrame);
+        }
+    }
+    RunQueue();
     for (std::uint64_t order : clips) {
         if (const auto clip = byOrder_.find(order); clip != byOrder_.end()) {
             vm_->CallHandler(clip->second, "onEnterFrame");

@@ -16,6 +16,13 @@ namespace stage {
 
 class TimelineInstance;
 
+// Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
+inline constexpr std::uint32_t kClipEventLoad = 0x01;
+inline constexpr std::uint32_t kClipEventEnterFrame = 0x02;
+inline constexpr std::uint32_t kClipEventData = 0x100;
+inline constexpr std::uint32_t kClipEventInitialize = 0x200;
+inline constexpr std::uint32_t kClipEventConstruct = 0x40000;
+
 // The scripts of one playing movie: the machine, the queue of action lists that frames and
 // gotos start, and the clock. Action lists run in the order Flash runs them: each frame's
 // lists after the whole tree has moved, parents before the children they placed, then the
@@ -32,6 +39,8 @@ public:
 
     // A frame's action lists of a clip, to run when the queue runs.
     void Queue(TimelineInstance* clip, const swf::Frame& frame);
+    // Queues the clip's handlers of these events (and its onLoad for the load event).
+    void ClipEvent(TimelineInstance* clip, std::uint32_t events);
     // Runs what is queued, and what that queues, within the frame's budget.
     void RunQueue();
     // One frame: the clock moves, onEnterFrame handlers run, the queue runs, timers fire.
@@ -53,6 +62,7 @@ private:
     struct Pending {
         std::uint64_t clip;
         script::Code code;
+        const char* method = nullptr;  // instead of code: a handler method to call
     };
     const swf::Movie& movie_;
     TraceSink trace_;

@@ -257,6 +257,9 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (place.effects != nullptr) {
         ApplyEffects(object, *place.effects);
     }
+    if (place.clipActions != nullptr && object.sprite && !place.move) {
+        object.sprite->SetClipActions(place.clipActions);
+    }
 }
 
 void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects) {

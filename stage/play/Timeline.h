@@ -63,6 +63,10 @@ public:
     // from two points with equal bytes on, the tree goes through the same frames.
     void AppendPhase(std::string& out) const { Append(out, true); }
 
+    // onClipEvent handlers of the PlaceObject that made this sprite; the load ones are queued.
+    void SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions);
+    const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
+
     // script::Clip
     Clip* Parent() override { return parent_; }
     std::vector<Clip*> Children() override;
@@ -128,6 +132,7 @@ private:
     bool playing_ = true;
     std::map<std::uint16_t, DisplayObject> objects_;
     const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
+    std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
 };
 
 }  // namespace stage

@@ -54,6 +54,14 @@ void Include(script::ClipRect& r, bool& any, double x, double y) {
 
 }  // namespace
 
+void TimelineInstance::SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions) {
+    clipActions_ = std::move(actions);
+    if (scripts_ != nullptr) {
+        scripts_->ClipEvent(this, kClipEventInitialize | kClipEventConstruct);
+        scripts_->ClipEvent(this, kClipEventLoad);
+    }
+}
+
 std::vector<script::Clip*> TimelineInstance::Children() {
     std::vector<script::Clip*> out;
     for (auto& [depth, object] : objects_) {

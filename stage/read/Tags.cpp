@@ -29,6 +29,7 @@ void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bo
     place.hasRatio = (flags & 0x10) != 0;
     place.hasName = (flags & 0x20) != 0;
     place.hasClipDepth = (flags & 0x40) != 0;
+    place.hasClipActions = (flags & 0x80) != 0;
     place.depth = in.U16();
     if (hasClassName) {
         in.String();
@@ -140,9 +141,9 @@ public:
             case TagCode::PlaceObject:
                 return AddControl(PlaceControl(ReadPlaceObject(body)));
             case TagCode::PlaceObject2:
-                return AddControl(PlaceControl(ReadPlaceObject2(body)));
+                return AddControl(PlaceControl(WithClipActions(ReadPlaceObject2(body), body)));
             case TagCode::PlaceObject3:
-                return AddPlaceWithEffects(ReadPlaceObject3(body));
+                return AddPlaceWithEffects(WithClipActions(ReadPlaceObject3(body), body));
             case TagCode::RemoveObject:
                 return AddControl(RemoveControl(ReadRemoveObject(body)));
             case TagCode::RemoveObject2:
@@ -243,6 +244,42 @@ private:
             return in_.Fail("too many filters");
         }
         AddControl(PlaceControl(std::move(place)));
+    }
+
+    // The CLIPACTIONS that end a PlaceObject2/3 whose flags say so. A record that runs past
+    // the tag ends the list; the records before it stay.
+    swf::Place WithClipActions(swf::Place place, const SwfBitReader& tagBody) {
+        if (!place.hasClipActions || tagBody.Failed()) {
+            return place;
+        }
+        SwfBitReader body = tagBody;  // a damaged list drops its handlers, not the movie
+        const bool wide = budget_.swfVersion >= 6;
+        auto flags = [&] { return wide ? body.U32() : std::uint32_t(body.U16()); };
+        body.U16();  // reserved
+        flags();     // all events
+        auto actions = std::make_shared<std::vector<swf::ClipAction>>();
+        while (!body.Failed() && !body.AtEnd() && Spend(in_, budget_.actions, 1, swf::kMaxActions, "actions")) {
+            const std::uint32_t events = flags();
+            if (events == 0 || body.Failed()) {
+                break;
+            }
+            const std::uint32_t size = body.U32();
+            SwfBitReader record = body.Take(size);
+            if (body.Failed()) {
+                break;
+            }
+            swf::ClipAction action;
+            action.events = events;
+            if ((events & 0x20000) != 0) {
+                record.U8();  // the key of a keyPress handler
+            }
+            action.code = std::make_shared<const std::vector<std::uint8_t>>(record.Rest());
+            actions->push_back(std::move(action));
+        }
+        if (!actions->empty()) {
+            place.clipActions = std::move(actions);
+        }
+        return place;
     }
 
     void AddActions(swf::ActionBlock actions) { frame_.actions.push_back(std::move(actions)); }
