@@ -61,7 +61,9 @@ void ScriptStage::RunQueue() {
         now.swap(queue_);
         for (const Pending& p : now) {
             if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
-                if (p.method != nullptr) {
+                if (p.construct) {
+                    vm_->ConstructClip(clip->second);
+                } else if (p.method != nullptr) {
                     vm_->CallHandler(clip->second, p.method);
                 } else {
                     vm_->Run(p.code, clip->second);
@@ -112,6 +114,7 @@ void ScriptStage::EndFrame() {
 void ScriptStage::Born(TimelineInstance* clip) {
     alive_[clip] = ++made_;
     byOrder_[made_] = clip;
+    queue_.push_back(Pending{made_, {}, nullptr, true});
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {

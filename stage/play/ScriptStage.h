@@ -47,6 +47,7 @@ public:
     void BeginFrame();
     void EndFrame();
 
+    // A clip was made: its registered class, if any, is constructed before its frame runs.
     void Born(TimelineInstance* clip);
     void Gone(TimelineInstance* clip);
 
@@ -63,6 +64,7 @@ private:
         std::uint64_t clip;
         script::Code code;
         const char* method = nullptr;  // instead of code: a handler method to call
+        bool construct = false;        // instead of code: the registered class's constructor
     };
     const swf::Movie& movie_;
     TraceSink trace_;

@@ -76,6 +76,7 @@ public:
     int Depth() override;
     bool IsMovieClip() override { return true; }
     int Version() override { return movie_.version; }
+    std::string ExportName() override;
     double Get(script::ClipProperty property) override;
     void Set(script::ClipProperty property, double value) override;
     std::size_t CurrentFrame() override { return frameIndex_; }

@@ -62,6 +62,17 @@ void TimelineInstance::SetClipActions(std::shared_ptr<const std::vector<swf::Cli
     }
 }
 
+std::string TimelineInstance::ExportName() {
+    if (owner_ != nullptr) {
+        for (const auto& [name, id] : movie_.exports) {
+            if (id == owner_->characterId) {
+                return name;
+            }
+        }
+    }
+    return "";
+}
+
 std::vector<script::Clip*> TimelineInstance::Children() {
     std::vector<script::Clip*> out;
     for (auto& [depth, object] : objects_) {

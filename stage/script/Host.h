@@ -62,6 +62,8 @@ public:
     virtual bool IsMovieClip() = 0;
     virtual bool IsTextField() { return false; }
     virtual bool IsButton() { return false; }
+    // The name the movie exports this object's symbol under, or empty.
+    virtual std::string ExportName() { return ""; }
     // The SWF version of the movie the object comes from.
     virtual int Version() = 0;
 

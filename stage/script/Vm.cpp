@@ -180,8 +180,36 @@ Object* Vm::ClipObject(Clip* clip) {
                                                   : movieClipProto;
     auto* object = heap.Make<script::ClipObject>(proto, kind, clip);
     clip->scriptObject = object;
+    if (const std::string name = clip->ExportName(); !name.empty()) {
+        if (Object* ctor = exportedClasses->Get(*this, name).ObjectOrNull()) {
+            if (Object* classProto = ctor->Get(*this, "prototype").ObjectOrNull()) {
+                object->SetProto(classProto);
+            }
+        }
+    }
     clipObjects_[clip] = object;
     return object;
+}
+
+void Vm::ConstructClip(Clip* clip) {
+    const std::string name = clip->ExportName();
+    if (name.empty() || steps_ >= stepLimit_) {
+        return;
+    }
+    const Value ctor = exportedClasses->Get(*this, name);
+    if (!ctor.IsObject()) {
+        return;
+    }
+    Object* object = ClipObject(clip);
+    try {
+        object->Define(*this, "__constructor__", ctor, kDontEnum);
+        Args none;
+        Call(ctor, Value(object), none);
+    } catch (const ScriptThrow& thrown) {
+        stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
+    } catch (const ScriptAbort&) {
+        callDepth_ = 0;
+    }
 }
 
 void Vm::ClipGone(Clip* clip) {

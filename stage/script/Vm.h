@@ -86,6 +86,8 @@ public:
     void Collect(const std::vector<Clip*>& liveClips);
     // The display object's script object, made on first use.
     Object* ClipObject(Clip* clip);
+    // Runs the constructor Object.registerClass gave the clip's symbol, if any.
+    void ConstructClip(Clip* clip);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
 
