@@ -359,9 +359,7 @@ void Activation::SetTargetPath(std::string_view path) {
     const Value target = ResolveTarget(path);
     Object* o = target.ObjectOrNull();
     if (o == nullptr) {
-        // An unknown target leaves the actions aimed at nothing until the next SetTarget.
-        timeline_ = nullptr;
-        return;
+        return;  // an unknown target leaves the actions aimed where they were
     }
     // Inside a tellTarget the names resolve on the target, then on _global.
     timeline_ = o;
