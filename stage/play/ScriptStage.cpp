@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
+#include "swf/Limits.h"
 #include "swf/Units.h"
 
 namespace stage {
@@ -14,9 +16,10 @@ constexpr std::size_t kMaxListsPerFrame = 1 << 16;
 
 }  // namespace
 
-ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace)
+ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace, std::string folder)
     : movie_(movie),
       trace_(std::move(trace)),
+      folder_(std::move(folder)),
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this)) {}
 
 ScriptStage::~ScriptStage() = default;
@@ -142,6 +145,10 @@ script::Clip* ScriptStage::Level(int level) {
 
 double ScriptStage::StageWidth() {
     return (double(movie_.stage.xMax) - movie_.stage.xMin) / swf::kTwipsPerPixel;
+}
+
+std::optional<std::string> ScriptStage::ReadFile(std::string_view url) {
+    return ReadMovieFolderFile(folder_, url, swf::kMaxUncompressedLength);
 }
 
 double ScriptStage::StageHeight() {

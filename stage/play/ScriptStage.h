@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ inline constexpr std::uint32_t kClipEventConstruct = 0x40000;
 class ScriptStage final : public script::Stage {
 public:
     using TraceSink = std::function<void(const std::string&)>;
-    ScriptStage(const swf::Movie& movie, TraceSink trace);
+    // folder: where the movie's scripts may load files from; empty: nowhere.
+    ScriptStage(const swf::Movie& movie, TraceSink trace, std::string folder = {});
     ~ScriptStage() override;
 
     script::Vm& Machine() { return *vm_; }
@@ -56,6 +58,7 @@ public:
     script::Clip* Level(int level) override;
     double StageWidth() override;
     double StageHeight() override;
+    std::optional<std::string> ReadFile(std::string_view url) override;
 
 private:
     // Clips are named by the order they were made, so that a clip made where a removed one
@@ -68,6 +71,7 @@ private:
     };
     const swf::Movie& movie_;
     TraceSink trace_;
+    std::string folder_;
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& tar
                     std::uint8_t flags);
 // A String wrapper holding text.
 Object* MakeStringObject(Vm& vm, const std::string& text);
+// Gives a finished load to its object: variables set, then onData or onLoad as the class has.
+void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
+                bool variablesOnClip);
+void InstallLoadVars(Vm& vm);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
 

@@ -59,6 +59,7 @@ void Vm::InstallGlobals() {
     InstallStageObjects(*this);
     InstallXml(*this);
     InstallGeometry(*this);
+    InstallLoadVars(*this);
 }
 
 void Vm::BeginFrame() {
@@ -302,7 +303,23 @@ void Vm::ClearTimer(int id) {
     std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }
 
+void Vm::AddLoad(const Value& target, std::optional<std::string> text, bool variablesOnClip) {
+    heap.Charge(128 + (text ? text->size() : 0));
+    loads_.push_back(Load{target, std::move(text), variablesOnClip});
+}
+
 void Vm::RunTimers() {
+    std::vector<Load> loads;
+    loads.swap(loads_);
+    for (Load& load : loads) {
+        try {
+            FinishLoad(*this, load.target, load.text, load.variablesOnClip);
+        } catch (const ScriptThrow&) {
+        } catch (const ScriptAbort&) {
+            callDepth_ = 0;
+            return;
+        }
+    }
     const double now = stage_.Milliseconds();
     std::vector<int> due;
     for (const Timer& t : timers_) {
@@ -350,6 +367,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
             heap.Mark(v.AsObject());
         }
     };
+    for (const Load& l : loads_) {
+        markValue(l.target);
+    }
     for (const Timer& t : timers_) {
         markValue(t.target);
         markValue(t.function);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     // The width and height of the stage in pixels.
     virtual double StageWidth() = 0;
     virtual double StageHeight() = 0;
+    // The bytes of a file the movie names by a relative URL, when the stage allows it.
+    virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
 };
 
 // The AVM1 machine of one movie: its heap, its global object and classes, and the means to
@@ -123,6 +126,8 @@ public:
     std::string SlashPath(Clip* clip);   // "/a/b"
     Clip* ClipOf(const Value& value);    // the live display object a value names, or null
 
+    // Loads finish on the next frame: the object gets the variables and its handler runs.
+    void AddLoad(const Value& target, std::optional<std::string> text, bool variablesOnClip);
     // Timers.
     int AddTimer(const Value& target, const Value& function, std::string method, double delayMs,
                  Args args, bool repeat);
@@ -174,6 +179,12 @@ private:
     int callDepth_ = 0;
     std::map<Clip*, Object*> clipObjects_;
     std::vector<Timer> timers_;
+    struct Load {
+        Value target;
+        std::optional<std::string> text;
+        bool variablesOnClip;
+    };
+    std::vector<Load> loads_;
     int nextTimerId_ = 1;
 };
 

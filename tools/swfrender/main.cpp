@@ -1,5 +1,6 @@
 #include <QImage>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     if (options.trace) {
         trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     }
-    stage::MoviePlayback playback(read.movie, trace);
+    const std::string folder = std::filesystem::path(options.movie).parent_path().string();
+    stage::MoviePlayback playback(read.movie, trace, folder.empty() ? "." : folder);
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
     }
