@@ -155,7 +155,7 @@ public:
             case TagCode::ExportAssets:
                 return ReadExports(body);
             case TagCode::FrameLabel:
-                return AddLabel(body.String());
+                return AddLabel(body);
             case TagCode::DefineShape:
                 return Define(body, movie_->shapes, ReadDefineShape(body, 1, budget_));
             case TagCode::DefineShape2:
@@ -217,9 +217,14 @@ public:
 
     // A list that shows no frame still has one.
     void Finish() {
-        if (timeline_.frames.empty()) {
+        if (timeline_.frames.empty() || keepPartialFrame_) {
             timeline_.frames.push_back(std::move(frame_));
         }
+    }
+
+    // The data ended inside a frame: what it placed before the cut shows.
+    void KeepPartialFrame() {
+        keepPartialFrame_ = !frame_.controls.empty() || !frame_.actions.empty();
     }
 
 private:
@@ -258,7 +263,8 @@ private:
         body.U16();  // reserved
         flags();     // all events
         auto actions = std::make_shared<std::vector<swf::ClipAction>>();
-        while (!body.Failed() && !body.AtEnd() && Spend(in_, budget_.actions, 1, swf::kMaxActions, "actions")) {
+        while (!body.Failed() && !body.AtEnd() &&
+               Spend(in_, budget_.actions, 1, swf::kMaxActions, "actions")) {
             const std::uint32_t events = flags();
             if (events == 0 || body.Failed()) {
                 break;
@@ -301,8 +307,13 @@ private:
         }
     }
 
-    void AddLabel(std::string label) {
-        timeline_.labels.emplace(std::move(label), timeline_.frames.size());
+    // A label without its end is passed over, as Flash does.
+    void AddLabel(const SwfBitReader& body) {
+        SwfBitReader text = body;
+        std::string label = text.String();
+        if (!text.Failed()) {
+            timeline_.labels.emplace(std::move(label), timeline_.frames.size());
+        }
     }
 
     void KeepJpegTables(std::shared_ptr<const std::vector<std::uint8_t>> tables) {
@@ -332,6 +343,7 @@ private:
     swf::Timeline& timeline_;
     swf::Frame frame_;
     bool backgroundSet_ = false;
+    bool keepPartialFrame_ = false;
     std::shared_ptr<const std::vector<std::uint8_t>> jpegTables_;
 };
 
@@ -426,6 +438,13 @@ SwfTag ReadTag(SwfBitReader& in) {
 void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline) {
     TagList list(in, budget, movie, timeline);
     while (!in.Failed() && !in.AtEnd()) {
+        // A tag that runs past the end of the data ends the list; what came before plays.
+        SwfBitReader probe = in;
+        ReadTag(probe);
+        if (probe.Failed()) {
+            list.KeepPartialFrame();
+            break;
+        }
         SwfTag tag = ReadTag(in);
         if (in.Failed() || tag.code == TagCode::End) {
             break;
