@@ -223,8 +223,10 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
-        object.name = "instance" + std::to_string(++budget_.placed);
         SetCharacter(object, place.characterId);
+        if (object.sprite) {
+            object.name = "instance" + std::to_string(++budget_.placed);
+        }
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
         SetCharacter(existing->second, place.characterId);

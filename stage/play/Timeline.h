@@ -18,7 +18,7 @@ namespace stage {
 // Counts the objects alive in one movie's tree so that no file can make it grow without bound.
 struct DisplayBudget {
     std::size_t liveObjects = 0;
-    std::size_t placed = 0;  // objects placed so far: unnamed ones are "instanceN" to scripts
+    std::size_t placed = 0;  // clips placed so far: unnamed ones are "instanceN" to scripts
 };
 
 class TimelineInstance;

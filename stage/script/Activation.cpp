@@ -16,8 +16,6 @@ namespace script {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // An object that stands for `super`: members come from superProto, calls reach its
 // constructor, and `this` stays the instance.
 class SuperObject : public Object {

@@ -76,7 +76,6 @@ private:
     Object* baseTimeline_;  // as it was before any SetTarget
     std::vector<Value> stack_;
     std::size_t pc_ = 0;
-    std::size_t jumpTarget_ = 0;
     Value returnValue_;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 Value FunctionCall(Vm& vm, const Value& self, Args& args) {
     Args rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    const Value thisValue = Arg(args, 0).IsNullish() ? Value() : Arg(args, 0);
+    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
     return vm.Call(self, thisValue, rest);
 }
 
@@ -21,7 +21,7 @@ Value FunctionApply(Vm& vm, const Value& self, Args& args) {
             list.push_back(array->Get(vm, std::to_string(i)));
         }
     }
-    const Value thisValue = Arg(args, 0).IsNullish() ? Value() : Arg(args, 0);
+    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
     return vm.Call(self, thisValue, list);
 }
 
