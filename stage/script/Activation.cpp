@@ -995,21 +995,18 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             break;
         }
         case A::BitAnd: {
-            const std::int32_t b = ToInt32(PopNumber());
-            const std::int32_t a = ToInt32(PopNumber());
-            Push(Value(double(a & b)));
+            const auto [a, b] = PopNumbers();
+            Push(Value(double(ToInt32(a) & ToInt32(b))));
             break;
         }
         case A::BitOr: {
-            const std::int32_t b = ToInt32(PopNumber());
-            const std::int32_t a = ToInt32(PopNumber());
-            Push(Value(double(a | b)));
+            const auto [a, b] = PopNumbers();
+            Push(Value(double(ToInt32(a) | ToInt32(b))));
             break;
         }
         case A::BitXor: {
-            const std::int32_t b = ToInt32(PopNumber());
-            const std::int32_t a = ToInt32(PopNumber());
-            Push(Value(double(a ^ b)));
+            const auto [a, b] = PopNumbers();
+            Push(Value(double(ToInt32(a) ^ ToInt32(b))));
             break;
         }
         case A::BitLShift: {

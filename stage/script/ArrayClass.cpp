@@ -407,9 +407,7 @@ Object* Vm::NewArray(const std::vector<Value>& elements) {
 void InstallArray(Vm& vm) {
     vm.arrayProto = vm.heap.Make<ArrayObject>(vm.objectProto);
     Object* proto = vm.arrayProto;
-    Object* ctor = vm.NewFunction(ArrayConstruct, ArrayConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, ArrayConstruct, ArrayConstruct);
     vm.Method(proto, "push", Push);
     vm.Method(proto, "pop", Pop);
     vm.Method(proto, "shift", Shift);

@@ -26,9 +26,7 @@ Value ErrorToString(Vm& vm, const Value& self, Args&) {
 void InstallError(Vm& vm) {
     vm.errorProto = vm.NewObject();
     Object* proto = vm.errorProto;
-    Object* ctor = vm.NewFunction(ErrorConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, ErrorConstruct);
     proto->Define(vm, "message", Value("Error"), kDontEnum);
     proto->Define(vm, "name", Value("Error"), kDontEnum);
     vm.Method(proto, "toString", ErrorToString);

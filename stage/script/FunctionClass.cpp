@@ -37,9 +37,7 @@ Value FunctionConstruct(Vm& vm, const Value&, Args& args) {
 
 void InstallFunction(Vm& vm) {
     Object* proto = vm.functionProto;
-    Object* ctor = vm.NewFunction(FunctionConstruct, FunctionConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, FunctionConstruct, FunctionConstruct);
     vm.Method(proto, "call", FunctionCall);
     vm.Method(proto, "apply", FunctionApply);
     vm.global->Define(vm, "Function", Value(ctor), kDontEnum);

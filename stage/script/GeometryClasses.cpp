@@ -202,9 +202,7 @@ Value PointSubtract(Vm& vm, const Value& self, Args& args) {
 
 Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
     Object* proto = vm.NewObject();
-    Object* ctor = vm.NewFunction(init);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, init);
     package->Define(vm, name, Value(ctor), kDontEnum);
     return proto;
 }

@@ -154,9 +154,7 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
 
 void InstallLoadVars(Vm& vm) {
     Object* proto = vm.NewObject();
-    Object* ctor = vm.NewFunction(Nothing);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, Nothing);
     vm.Method(proto, "load", LoadVarsLoad);
     vm.Method(proto, "sendAndLoad", LoadVarsLoad);
     vm.Method(proto, "send", Nothing);

@@ -253,9 +253,7 @@ Value Nothing(Vm&, const Value&, Args&) {
 void InstallMovieClip(Vm& vm) {
     vm.movieClipProto = vm.NewObject();
     Object* proto = vm.movieClipProto;
-    Object* ctor = vm.NewFunction(Nothing);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, Nothing);
     vm.Method(proto, "gotoAndPlay", GotoAndPlay);
     vm.Method(proto, "gotoAndStop", GotoAndStop);
     vm.Method(proto, "play", PlayMethod);
@@ -287,18 +285,14 @@ void InstallMovieClip(Vm& vm) {
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);
 
     vm.textFieldProto = vm.NewObject();
-    Object* textCtor = vm.NewFunction(Nothing);
-    textCtor->Define(vm, "prototype", Value(vm.textFieldProto), kDontEnum | kDontDelete);
-    vm.textFieldProto->Define(vm, "constructor", Value(textCtor), kDontEnum);
+    Object* textCtor = vm.NewClass(vm.textFieldProto, Nothing);
     vm.Method(vm.textFieldProto, "removeTextField", RemoveClip);
     vm.Method(vm.textFieldProto, "swapDepths", SwapDepths);
     vm.Method(vm.textFieldProto, "getDepth", GetDepth);
     vm.global->Define(vm, "TextField", Value(textCtor), kDontEnum);
 
     vm.buttonProto = vm.NewObject();
-    Object* buttonCtor = vm.NewFunction(Nothing);
-    buttonCtor->Define(vm, "prototype", Value(vm.buttonProto), kDontEnum | kDontDelete);
-    vm.buttonProto->Define(vm, "constructor", Value(buttonCtor), kDontEnum);
+    Object* buttonCtor = vm.NewClass(vm.buttonProto, Nothing);
     vm.Method(vm.buttonProto, "getDepth", GetDepth);
     vm.global->Define(vm, "Button", Value(buttonCtor), kDontEnum);
 }

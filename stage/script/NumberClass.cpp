@@ -72,9 +72,7 @@ Value BooleanToString(Vm& vm, const Value& self, Args& args) {
 void InstallNumber(Vm& vm) {
     vm.numberProto = vm.heap.Make<Object>(vm.objectProto);
     Object* proto = vm.numberProto;
-    Object* ctor = vm.NewFunction(NumberCall, NumberConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, NumberCall, NumberConstruct);
     vm.Method(proto, "valueOf", ValueOf);
     vm.Method(proto, "toString", ToStringMethod);
     const std::uint8_t constant = kDontEnum | kDontDelete | kReadOnly;
@@ -90,9 +88,7 @@ void InstallNumber(Vm& vm) {
 void InstallBoolean(Vm& vm) {
     vm.booleanProto = vm.heap.Make<Object>(vm.objectProto);
     Object* proto = vm.booleanProto;
-    Object* ctor = vm.NewFunction(BooleanCall, BooleanConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, BooleanCall, BooleanConstruct);
     vm.Method(proto, "valueOf", BooleanValueOf);
     vm.Method(proto, "toString", BooleanToString);
     vm.global->Define(vm, "Boolean", Value(ctor), kDontEnum);

@@ -212,9 +212,7 @@ std::vector<std::string> EnumerationKeys(Vm& vm, Object* object) {
 
 void InstallObject(Vm& vm) {
     Object* proto = vm.objectProto;
-    Object* ctor = vm.NewFunction(ObjectCall, ObjectConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, ObjectCall, ObjectConstruct);
     vm.Method(proto, "toString", ObjectToString);
     vm.Method(proto, "valueOf", ObjectValueOf);
     vm.Method(proto, "hasOwnProperty", HasOwnProperty);

@@ -20,9 +20,7 @@ Value StageHeight(Vm& vm, const Value&, Args&) {
 // A class whose instances exist and do nothing: the backend they would drive is absent.
 Object* InertClass(Vm& vm, const char* name, std::initializer_list<const char*> methods) {
     Object* proto = vm.NewObject();
-    Object* ctor = vm.NewFunction(Nothing);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, Nothing);
     for (const char* method : methods) {
         vm.Method(proto, method, Nothing);
     }

@@ -231,9 +231,7 @@ Object* MakeStringObject(Vm& vm, const std::string& text) {
 void InstallString(Vm& vm) {
     vm.stringProto = vm.heap.Make<StringObject>(vm.objectProto, ObjectKind::Plain);
     Object* proto = vm.stringProto;
-    Object* ctor = vm.NewFunction(StringCall, StringConstruct);
-    ctor->Define(vm, "prototype", Value(proto), kDontEnum | kDontDelete | kReadOnly);
-    proto->Define(vm, "constructor", Value(ctor), kDontEnum);
+    Object* ctor = vm.NewClass(proto, StringCall, StringConstruct);
     vm.Method(proto, "valueOf", ValueOf);
     vm.Method(proto, "toString", ValueOf);
     vm.Method(proto, "charAt", CharAt);

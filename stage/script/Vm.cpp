@@ -156,6 +156,13 @@ Object* Vm::NewFunction(NativeCode call, NativeCode construct, int length) {
     return f;
 }
 
+Object* Vm::NewClass(Object* proto, NativeCode call, NativeCode construct) {
+    Object* ctor = NewFunction(call, construct);
+    ctor->Define(*this, "prototype", Value(proto), kDontEnum | kDontDelete);
+    proto->Define(*this, "constructor", Value(ctor), kDontEnum);
+    return ctor;
+}
+
 Object* Vm::Method(Object* on, std::string_view name, NativeCode code, int length,
                    std::uint8_t flags) {
     Object* f = NewFunction(code, nullptr, length);

@@ -116,6 +116,8 @@ public:
     Object* NewArray(const std::vector<Value>& elements = {});
     Object* NewFunction(NativeCode call, NativeCode construct = nullptr, int length = 0);
     Object* NewError(const std::string& message);
+    // A constructor whose `prototype` is proto (and proto's `constructor` it), both hidden.
+    Object* NewClass(Object* proto, NativeCode call, NativeCode construct = nullptr);
     // Adds a native method to an object's table.
     Object* Method(Object* on, std::string_view name, NativeCode code, int length = 0,
                    std::uint8_t flags = kDontEnum);
