@@ -7,11 +7,10 @@
 #include "swf/Units.h"
 namespace stage {
 
-MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptStage::TraceSink trace,
-                             std::string folder)
+MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptSettings scripts)
     : movie_(std::move(movie)),
       compositor_(movie_),
-      scripts_(std::make_unique<ScriptStage>(*movie_, std::move(trace), std::move(folder))),
+      scripts_(std::make_unique<ScriptStage>(*movie_, std::move(scripts))),
       root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0,
                                                scripts_.get())) {
     scripts_->SetRoot(root_.get());

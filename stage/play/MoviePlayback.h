@@ -17,10 +17,8 @@ namespace stage {
 // One movie being played: its display list at the current frame and the means to draw it.
 class MoviePlayback {
 public:
-    // Shows frame 1, its scripts run; their trace lines go to `trace` when given, and they
-    // may load files from `folder` (none when empty).
-    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie,
-                           ScriptStage::TraceSink trace = {}, std::string folder = {});
+    // Shows frame 1, its scripts run as the settings say.
+    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptSettings scripts = {});
 
     void NextFrame();
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).

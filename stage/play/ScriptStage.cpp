@@ -16,11 +16,11 @@ constexpr std::size_t kMaxListsPerFrame = 1 << 16;
 
 }  // namespace
 
-ScriptStage::ScriptStage(const swf::Movie& movie, TraceSink trace, std::string folder)
+ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
     : movie_(movie),
-      trace_(std::move(trace)),
-      folder_(std::move(folder)),
-      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this)) {}
+      trace_(std::move(settings.trace)),
+      folder_(std::move(settings.folder)),
+      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this, settings.budget)) {}
 
 ScriptStage::~ScriptStage() = default;
 

@@ -17,6 +17,14 @@ namespace stage {
 
 class TimelineInstance;
 
+// How a playing movie's scripts are set up: where trace lines go, the folder they may load
+// files from (none when empty) and what they may spend.
+struct ScriptSettings {
+    std::function<void(const std::string&)> trace;
+    std::string folder;
+    script::ScriptBudget budget;
+};
+
 // Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
 inline constexpr std::uint32_t kClipEventLoad = 0x01;
 inline constexpr std::uint32_t kClipEventEnterFrame = 0x02;
@@ -32,8 +40,7 @@ inline constexpr std::uint32_t kClipEventConstruct = 0x40000;
 class ScriptStage final : public script::Stage {
 public:
     using TraceSink = std::function<void(const std::string&)>;
-    // folder: where the movie's scripts may load files from; empty: nowhere.
-    ScriptStage(const swf::Movie& movie, TraceSink trace, std::string folder = {});
+    ScriptStage(const swf::Movie& movie, ScriptSettings settings);
     ~ScriptStage() override;
 
     script::Vm& Machine() { return *vm_; }

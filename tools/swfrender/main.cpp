@@ -50,12 +50,13 @@ int main(int argc, char** argv) {
         PrintInfo(*read.movie);
         return 0;
     }
-    stage::ScriptStage::TraceSink trace;
+    stage::ScriptSettings scripts;
     if (options.trace) {
-        trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+        scripts.trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     }
     const std::string folder = std::filesystem::path(options.movie).parent_path().string();
-    stage::MoviePlayback playback(read.movie, trace, folder.empty() ? "." : folder);
+    scripts.folder = folder.empty() ? "." : folder;
+    stage::MoviePlayback playback(read.movie, std::move(scripts));
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
     }
