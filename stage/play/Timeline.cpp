@@ -223,10 +223,11 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
-        SetCharacter(object, place.characterId);
-        if (object.sprite) {
+        if (movie_.sprites.count(place.characterId) != 0 ||
+            movie_.buttons.count(place.characterId) != 0) {
             object.name = "instance" + std::to_string(++budget_.placed);
         }
+        SetCharacter(object, place.characterId);
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
         SetCharacter(existing->second, place.characterId);
@@ -305,6 +306,7 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
                button != movie_.buttons.end()) {
         object.sprite = std::make_unique<TimelineInstance>(movie_, button->second->upState, budget_,
                                                            nesting_ + 1, scripts_, this, &object);
+        object.sprite->button_ = true;
     }
 }
 

@@ -74,7 +74,8 @@ public:
     const std::string& Name() override;
     void SetName(const std::string& name) override;
     int Depth() override;
-    bool IsMovieClip() override { return true; }
+    bool IsMovieClip() override { return !button_; }
+    bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
     std::string ExportName() override;
     double Get(script::ClipProperty property) override;
@@ -134,6 +135,7 @@ private:
     std::map<std::uint16_t, DisplayObject> objects_;
     const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
     std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
+    bool button_ = false;  // shows a button's up state
 };
 
 }  // namespace stage
