@@ -85,7 +85,11 @@ Value ArrayConstruct(Vm& vm, const Value&, Args& args) {
 
 Value Push(Vm& vm, const Value& self, Args& args) {
     if (ArrayObject* a = AsArray(self)) {
-        vm.heap.Charge(args.size() * 16);
+        std::size_t bytes = args.size() * 16;
+        for (const Value& v : args) {
+            bytes += v.IsString() ? v.AsString().size() : 0;
+        }
+        vm.heap.Charge(bytes);
         a->elements.insert(a->elements.end(), args.begin(), args.end());
         return Value(double(a->elements.size()));
     }

@@ -157,8 +157,9 @@ TEST(ScriptBudgets, RecursionStopsAt256Calls) {
 TEST(ScriptBudgets, ARunawayArrayStopsAtTheMemoryBudget) {
     // a = []; while (true) a.push("xxxxxxxx...");
     script::ScriptBudget budget;
-    budget.memoryBytes = std::size_t{4} << 20;
+    budget.memoryBytes = std::size_t{1} << 20;
     budget.stepsPerFrame = 100'000'000;
+    budget.timePerFrame = std::chrono::seconds(60);  // the memory budget is what must stop it
     Assembler as;
     as.Push("a").Push(0.0).Op(0x42).Op(0x1D);
     const std::size_t loop = as.Size();
