@@ -41,8 +41,8 @@ struct Place {
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;
-    std::shared_ptr<const PlaceEffects> effects;  // PlaceObject3 and button records, when set
-    std::shared_ptr<const std::vector<ClipAction>> clipActions;  // PlaceObject2/3, when set
+    // PlaceObject3 and button records, and clip actions, when set.
+    std::shared_ptr<const PlaceEffects> effects;
 };
 
 struct Remove {

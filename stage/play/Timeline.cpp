@@ -260,8 +260,10 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (place.effects != nullptr) {
         ApplyEffects(object, *place.effects);
     }
-    if (place.clipActions != nullptr && object.sprite && !place.move) {
-        object.sprite->SetClipActions(place.clipActions);
+    if (place.effects != nullptr && !place.effects->clipActions.empty() && object.sprite &&
+        !place.move) {
+        object.sprite->SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>>(
+            place.effects, &place.effects->clipActions));
     }
 }
 

@@ -262,7 +262,7 @@ private:
         auto flags = [&] { return wide ? body.U32() : std::uint32_t(body.U16()); };
         body.U16();  // reserved
         flags();     // all events
-        auto actions = std::make_shared<std::vector<swf::ClipAction>>();
+        std::vector<swf::ClipAction> actions;
         while (!body.Failed() && !body.AtEnd() &&
                Spend(in_, budget_.actions, 1, swf::kMaxActions, "actions")) {
             const std::uint32_t events = flags();
@@ -280,10 +280,14 @@ private:
                 record.U8();  // the key of a keyPress handler
             }
             action.code = std::make_shared<const std::vector<std::uint8_t>>(record.Rest());
-            actions->push_back(std::move(action));
+            actions.push_back(std::move(action));
         }
-        if (!actions->empty()) {
-            place.clipActions = std::move(actions);
+        if (!actions.empty()) {
+            auto effects = place.effects != nullptr
+                               ? std::make_shared<swf::PlaceEffects>(*place.effects)
+                               : std::make_shared<swf::PlaceEffects>();
+            effects->clipActions = std::move(actions);
+            place.effects = std::move(effects);
         }
         return place;
     }
