@@ -52,9 +52,14 @@ Value ValueOf(Vm& vm, const Value& self, Args&) {
     return Value(ToString(vm, self));
 }
 
+// Positions wrap to 32 bits, as Flash reads them.
+double Position(Vm& vm, const Value& v) {
+    return double(ToInt32(ToNumber(vm, v)));
+}
+
 Value CharAt(Vm& vm, const Value& self, Args& args) {
     const std::u16string u = Units(vm, self);
-    const double i = ToInteger(ToNumber(vm, Arg(args, 0)));
+    const double i = Position(vm, Arg(args, 0));
     if (i < 0 || i >= double(u.size())) {
         return Value("");
     }
@@ -63,9 +68,12 @@ Value CharAt(Vm& vm, const Value& self, Args& args) {
 
 Value CharCodeAt(Vm& vm, const Value& self, Args& args) {
     const std::u16string u = Units(vm, self);
-    const double i = ToInteger(ToNumber(vm, Arg(args, 0)));
-    if (i < 0 || i >= double(u.size())) {
+    const double i = Position(vm, Arg(args, 0));
+    if (i < 0) {
         return Value(std::nan(""));
+    }
+    if (i >= double(u.size())) {
+        return Value(vm.Version() < 6 ? 0.0 : std::nan(""));
     }
     return Value(double(u[std::size_t(i)]));
 }
@@ -79,15 +87,24 @@ Value Concat(Vm& vm, const Value& self, Args& args) {
 }
 
 Value IndexOf(Vm& vm, const Value& self, Args& args) {
+    if (args.empty()) {
+        return Value();
+    }
     const std::u16string u = Units(vm, self);
     const std::u16string needle = ToUnits(ToString(vm, Arg(args, 0)), vm.Version());
-    double start = Arg(args, 1).IsUndefined() ? 0 : ToInteger(ToNumber(vm, args[1]));
-    start = std::clamp(start, 0.0, double(u.size()));
+    double start = Arg(args, 1).IsUndefined() ? 0 : Position(vm, args[1]);
+    if (start > double(u.size())) {
+        return Value(-1.0);
+    }
+    start = std::max(start, 0.0);
     const std::size_t at = u.find(needle, std::size_t(start));
     return Value(at == std::u16string::npos ? -1.0 : double(at));
 }
 
 Value LastIndexOf(Vm& vm, const Value& self, Args& args) {
+    if (args.empty()) {
+        return Value();
+    }
     const std::u16string u = Units(vm, self);
     const std::u16string needle = ToUnits(ToString(vm, Arg(args, 0)), vm.Version());
     std::size_t start = std::u16string::npos;
@@ -103,13 +120,16 @@ Value LastIndexOf(Vm& vm, const Value& self, Args& args) {
 }
 
 Value Slice(Vm& vm, const Value& self, Args& args) {
+    if (args.empty()) {
+        return Value();
+    }
     const std::u16string u = Units(vm, self);
     const double len = double(u.size());
     auto clampIndex = [&](const Value& v, double fallback) {
         if (v.IsUndefined()) {
             return fallback;
         }
-        double n = ToInteger(ToNumber(vm, v));
+        double n = Position(vm, v);
         if (n < 0) {
             n += len;
         }
@@ -124,11 +144,13 @@ Value Slice(Vm& vm, const Value& self, Args& args) {
 }
 
 Value Substring(Vm& vm, const Value& self, Args& args) {
+    if (args.empty()) {
+        return Value();
+    }
     const std::u16string u = Units(vm, self);
     const double len = double(u.size());
-    double begin = std::clamp(ToInteger(ToNumber(vm, Arg(args, 0))), 0.0, len);
-    double end =
-        Arg(args, 1).IsUndefined() ? len : std::clamp(ToInteger(ToNumber(vm, args[1])), 0.0, len);
+    double begin = std::clamp(Position(vm, Arg(args, 0)), 0.0, len);
+    double end = Arg(args, 1).IsUndefined() ? len : std::clamp(Position(vm, args[1]), 0.0, len);
     if (begin > end) {
         std::swap(begin, end);
     }
@@ -136,14 +158,17 @@ Value Substring(Vm& vm, const Value& self, Args& args) {
 }
 
 Value Substr(Vm& vm, const Value& self, Args& args) {
+    if (args.empty()) {
+        return Value();
+    }
     const std::u16string u = Units(vm, self);
     const double len = double(u.size());
-    double begin = ToInteger(ToNumber(vm, Arg(args, 0)));
+    double begin = Position(vm, Arg(args, 0));
     if (begin < 0) {
         begin = std::max(0.0, len + begin);
     }
     begin = std::min(begin, len);
-    double count = Arg(args, 1).IsUndefined() ? len - begin : ToInteger(ToNumber(vm, args[1]));
+    double count = Arg(args, 1).IsUndefined() ? len - begin : Position(vm, args[1]);
     if (count < 0) {
         count = std::max(0.0, len - begin + count);
     }
