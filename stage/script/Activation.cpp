@@ -105,9 +105,14 @@ double Activation::PopNumber() {
     return ToNumber(vm_, Pop());
 }
 
+std::pair<Value, Value> Activation::PopPair() {
+    Value b = Pop();
+    Value a = Pop();
+    return {std::move(a), std::move(b)};
+}
+
 std::pair<double, double> Activation::PopNumbers() {
-    const Value b = Pop();
-    const Value a = Pop();
+    const auto [a, b] = PopPair();
     const double x = ToNumber(vm_, a);
     return {x, ToNumber(vm_, b)};
 }
@@ -882,32 +887,27 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             break;
         }
         case A::Add2: {
-            const Value b = Pop();
-            const Value a = Pop();
+            const auto [a, b] = PopPair();
             Push(Add(vm_, a, b));
             break;
         }
         case A::Less2: {
-            const Value b = Pop();
-            const Value a = Pop();
+            const auto [a, b] = PopPair();
             Push(LessThan(vm_, a, b));
             break;
         }
         case A::Greater: {
-            const Value b = Pop();
-            const Value a = Pop();
+            const auto [a, b] = PopPair();
             Push(LessThan(vm_, b, a));
             break;
         }
         case A::Equals2: {
-            const Value b = Pop();
-            const Value a = Pop();
+            const auto [a, b] = PopPair();
             Push(Value(LooseEquals(vm_, a, b)));
             break;
         }
         case A::StrictEquals: {
-            const Value b = Pop();
-            const Value a = Pop();
+            const auto [a, b] = PopPair();
             Push(Value(StrictEquals(a, b)));
             break;
         }

@@ -41,6 +41,8 @@ private:
     void Push(Value v) { stack_.push_back(std::move(v)); }
     std::string PopString();
     double PopNumber();
+    // The two operands of a binary action, left first.
+    std::pair<Value, Value> PopPair();
     // The two operands of a binary action, converted left first.
     std::pair<double, double> PopNumbers();
     Value Bool(bool b) const;  // SWF 4 gives comparisons as 1 and 0
