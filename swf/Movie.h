@@ -35,13 +35,15 @@ struct Place {
     bool hasRatio = false;
     bool hasName = false;
     bool hasClipDepth = false;
+    bool hasClipActions = false;
     std::uint16_t characterId = 0;
     Matrix matrix;
     Cxform cxform;
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;
-    std::shared_ptr<const PlaceEffects> effects;  // PlaceObject3 and button records, when set
+    // PlaceObject3 and button records, and clip actions, when set.
+    std::shared_ptr<const PlaceEffects> effects;
 };
 
 struct Remove {
@@ -58,9 +60,10 @@ struct Control {
 
 struct Frame {
     std::vector<Control> controls;
-    std::vector<ActionBlock> actions;  // run after the controls, in order
-    std::vector<SoundStart> sounds;    // started or stopped as the frame is shown
-    StreamBlock streamBlock;           // null: none in this frame
+    std::vector<ActionBlock> actions;      // run after the controls, in order
+    std::vector<ActionBlock> initActions;  // DoInitAction: run once, before the frame's actions
+    std::vector<SoundStart> sounds;        // started or stopped as the frame is shown
+    StreamBlock streamBlock;               // null: none in this frame
 };
 
 struct Timeline {
@@ -100,6 +103,7 @@ struct Movie {
     std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
     std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
     std::map<std::uint16_t, std::shared_ptr<const Sound>> sounds;
+    std::map<std::string, std::uint16_t> exports;  // ExportAssets: name to character
     Timeline timeline;
 };
 

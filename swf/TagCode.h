@@ -53,7 +53,7 @@ namespace swf {
     TAG(ExportAssets, 56, "ExportAssets", Unseen)                                 \
     TAG(ImportAssets, 57, "ImportAssets", Picture)                                \
     TAG(EnableDebugger, 58, "EnableDebugger", Unseen)                             \
-    TAG(DoInitAction, 59, "DoInitAction", Picture)                                \
+    TAG(DoInitAction, 59, "DoInitAction", Timeline)                               \
     TAG(DefineVideoStream, 60, "DefineVideoStream", Picture)                      \
     TAG(VideoFrame, 61, "VideoFrame", Picture)                                    \
     TAG(DefineFontInfo2, 62, "DefineFontInfo2", Picture)                          \

@@ -17,6 +17,14 @@ constexpr int kLoopFrames = 3;
 constexpr int kSoundFrames = 4;
 constexpr std::size_t kSoundFramesMixed = 4096;
 
+// Scripts get a small share, so that a looping or allocating one keeps the fuzzer's pace.
+stage::ScriptSettings FuzzScripts() {
+    stage::ScriptSettings scripts;
+    scripts.budget.stepsPerFrame = 20000;
+    scripts.budget.memoryBytes = std::size_t{4} << 20;
+    return scripts;
+}
+
 }  // namespace
 
 // Reads the input as a SWF file and, when it reads, draws its first two frames, then plays a
@@ -27,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read.Ok()) {
         return 0;
     }
-    stage::MoviePlayback playback(read.movie);
+    stage::MoviePlayback playback(read.movie, FuzzScripts());
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
     playback.Render(image, stage::RenderQuality::High);
     playback.NextFrame();
     playback.Render(image, stage::RenderQuality::Low);
 
-    stage::MovieFrames frames(read.movie, QSize(48, 48), 1, kLoopBytes);
+    stage::MovieFrames frames(read.movie, QSize(48, 48), 1, kLoopBytes, FuzzScripts());
     for (int frame = 0; frame < kLoopFrames; ++frame) {
         stage::FrameBudget budget(kFrameBytes);
         frames.Draw(budget);

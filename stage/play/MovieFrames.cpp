@@ -5,8 +5,8 @@
 namespace stage {
 
 MovieFrames::MovieFrames(std::shared_ptr<const swf::Movie> movie, QSize pixels, qreal ratio,
-                         std::size_t cacheBytes)
-    : playback_(std::move(movie)),
+                         std::size_t cacheBytes, ScriptSettings scripts)
+    : playback_(std::move(movie), std::move(scripts)),
       pixels_(pixels),
       ratio_(ratio),
       cacheBytes_(cacheBytes),

@@ -23,7 +23,7 @@ class MovieFrames {
 public:
     // Pictures are drawn in device pixels and carry the ratio of device to logical pixels.
     MovieFrames(std::shared_ptr<const swf::Movie> movie, QSize pixels, qreal ratio,
-                std::size_t cacheBytes);
+                std::size_t cacheBytes, ScriptSettings scripts = {});
 
     // Makes the current frame's picture (frame 1 at first), drawing it only when no frame
     // before looked the same. Unless the result is Drawn, Picture() stays as it was.

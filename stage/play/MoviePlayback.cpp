@@ -7,13 +7,20 @@
 #include "swf/Units.h"
 namespace stage {
 
-MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie)
+MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptSettings scripts)
     : movie_(std::move(movie)),
       compositor_(movie_),
-      root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0)) {}
+      scripts_(std::make_unique<ScriptStage>(*movie_, std::move(scripts))),
+      root_(std::make_unique<TimelineInstance>(*movie_, movie_->timeline, budget_, 0,
+                                               scripts_.get())) {
+    scripts_->SetRoot(root_.get());
+    scripts_->RunQueue();
+}
 
 void MoviePlayback::NextFrame() {
+    scripts_->BeginFrame();
     root_->Advance();
+    scripts_->EndFrame();
 }
 
 std::size_t MoviePlayback::RootFrame() const {

@@ -8,6 +8,7 @@
 #include "stage/draw/FrameBudget.h"
 #include "stage/draw/RenderQuality.h"
 #include "stage/play/Compositor.h"
+#include "stage/play/ScriptStage.h"
 #include "stage/play/Timeline.h"
 #include "swf/Movie.h"
 
@@ -16,8 +17,8 @@ namespace stage {
 // One movie being played: its display list at the current frame and the means to draw it.
 class MoviePlayback {
 public:
-    // Shows frame 1.
-    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie);
+    // Shows frame 1, its scripts run as the settings say.
+    explicit MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptSettings scripts = {});
 
     void NextFrame();
     // The root timeline's frame shown, from 0.
@@ -39,6 +40,7 @@ private:
     std::shared_ptr<const swf::Movie> movie_;
     Compositor compositor_;
     DisplayBudget budget_;
+    std::unique_ptr<ScriptStage> scripts_;  // outlives the tree, whose clips it knows
     std::unique_ptr<TimelineInstance> root_;
 };
 

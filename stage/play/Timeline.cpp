@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "stage/play/ScriptStage.h"
 #include "stage/play/TimelineActions.h"
 #include "swf/Limits.h"
 
@@ -18,14 +19,31 @@ constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
 }  // namespace
 
 TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline,
-                                   DisplayBudget& budget, int nesting)
-    : movie_(movie), timeline_(timeline), budget_(budget), nesting_(nesting) {
+                                   DisplayBudget& budget, int nesting, ScriptStage* scripts,
+                                   TimelineInstance* parent, DisplayObject* owner)
+    : movie_(movie),
+      timeline_(timeline),
+      budget_(budget),
+      nesting_(nesting),
+      scripts_(scripts),
+      parent_(parent),
+      owner_(owner) {
+    if (scripts_ != nullptr) {
+        scripts_->Born(this);
+        scripts_->Queue(this, timeline_.frames[0]);
+    }
     ApplyFrame(0);
-    RunFrameActions();
+    if (scripts_ == nullptr) {
+        RunFrameActions();
+    }
 }
 
 TimelineInstance::~TimelineInstance() {
     budget_.liveObjects -= objects_.size();
+    objects_.clear();
+    if (scripts_ != nullptr) {
+        scripts_->Gone(this);
+    }
 }
 
 void TimelineInstance::Advance() {
@@ -40,6 +58,11 @@ void TimelineInstance::Advance() {
     frameIndex_ = (frameIndex_ + 1) % timeline_.frames.size();
     if (frameIndex_ == 0) {
         Rewind();
+    }
+    if (scripts_ != nullptr) {
+        scripts_->Queue(this, timeline_.frames[frameIndex_]);
+        ApplyFrame(frameIndex_);
+        return;
     }
     ApplyFrame(frameIndex_);
     RunFrameActions();
@@ -145,7 +168,43 @@ void TimelineInstance::Rewind() {
     }
 }
 
+void TimelineInstance::RewindTo(std::size_t index) {
+    std::map<std::uint16_t, std::uint16_t> standing;  // depth to character at `index`
+    for (std::size_t f = 0; f <= index && f < timeline_.frames.size(); ++f) {
+        for (const swf::Control& control : timeline_.frames[f].controls) {
+            if (control.kind == swf::Control::Kind::Remove) {
+                standing.erase(control.remove.depth);
+            } else if (control.place.hasCharacter) {
+                standing[control.place.depth] = control.place.characterId;
+            }
+        }
+    }
+    std::map<std::uint16_t, std::uint16_t> keep;
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        const auto s = standing.find(it->first);
+        if (s != standing.end() && s->second == it->second.characterId) {
+            keep.emplace(it->first, s->second);
+            ++it;
+        } else {
+            it = objects_.erase(it);
+            --budget_.liveObjects;
+        }
+    }
+    keep_ = &keep;
+    for (std::size_t f = 0; f <= index; ++f) {
+        ApplyFrame(f);
+    }
+    keep_ = nullptr;
+    frameIndex_ = index;
+}
+
 void TimelineInstance::Place(const swf::Place& place) {
+    if (keep_ != nullptr) {
+        const auto kept = keep_->find(place.depth);
+        if (kept != keep_->end() && place.hasCharacter && place.characterId != kept->second) {
+            return;  // an earlier object at a depth that keeps its later one
+        }
+    }
     auto existing = objects_.find(place.depth);
     if (place.move && !place.hasCharacter && existing == objects_.end()) {
         return;
@@ -164,6 +223,10 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
+        if (movie_.sprites.count(place.characterId) != 0 ||
+            movie_.buttons.count(place.characterId) != 0) {
+            object.name = "instance" + std::to_string(++budget_.placed);
+        }
         SetCharacter(object, place.characterId);
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
@@ -197,6 +260,11 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (place.effects != nullptr) {
         ApplyEffects(object, *place.effects);
     }
+    if (place.effects != nullptr && !place.effects->clipActions.empty() && object.sprite &&
+        !place.move) {
+        object.sprite->SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>>(
+            place.effects, &place.effects->clipActions));
+    }
 }
 
 void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects) {
@@ -219,6 +287,9 @@ void TimelineInstance::ApplyEffects(DisplayObject& object, const swf::PlaceEffec
 }
 
 void TimelineInstance::Remove(std::uint16_t depth) {
+    if (keep_ != nullptr && keep_->count(depth) != 0) {
+        return;
+    }
     if (objects_.erase(depth) > 0) {
         --budget_.liveObjects;
     }
@@ -231,12 +302,13 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
         return;
     }
     if (const auto sprite = movie_.sprites.find(characterId); sprite != movie_.sprites.end()) {
-        object.sprite = std::make_unique<TimelineInstance>(movie_, sprite->second->timeline,
-                                                           budget_, nesting_ + 1);
+        object.sprite = std::make_unique<TimelineInstance>(
+            movie_, sprite->second->timeline, budget_, nesting_ + 1, scripts_, this, &object);
     } else if (const auto button = movie_.buttons.find(characterId);
                button != movie_.buttons.end()) {
         object.sprite = std::make_unique<TimelineInstance>(movie_, button->second->upState, budget_,
-                                                           nesting_ + 1);
+                                                           nesting_ + 1, scripts_, this, &object);
+        object.sprite->button_ = true;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/effects/LayerEffects.h"
+#include "stage/script/Host.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -17,9 +18,11 @@ namespace stage {
 // Counts the objects alive in one movie's tree so that no file can make it grow without bound.
 struct DisplayBudget {
     std::size_t liveObjects = 0;
+    std::size_t placed = 0;  // clips placed so far: unnamed ones are "instanceN" to scripts
 };
 
 class TimelineInstance;
+class ScriptStage;
 
 struct DisplayObject {
     std::uint16_t characterId = 0;
@@ -34,12 +37,15 @@ struct DisplayObject {
     bool visible = true;
 };
 
-class TimelineInstance {
+// With scripts, a timeline is also the display object the scripts see (script::Clip): its
+// frame actions are queued on the script stage, and scripts move it, name it and add to it.
+class TimelineInstance : public script::Clip {
 public:
     // Shows the timeline's first frame. nesting counts the sprites this one lies in.
     TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline, DisplayBudget& budget,
-                     int nesting);
-    ~TimelineInstance();
+                     int nesting, ScriptStage* scripts = nullptr,
+                     TimelineInstance* parent = nullptr, DisplayObject* owner = nullptr);
+    ~TimelineInstance() override;
     TimelineInstance(const TimelineInstance&) = delete;
     TimelineInstance& operator=(const TimelineInstance&) = delete;
 
@@ -57,8 +63,51 @@ public:
     // from two points with equal bytes on, the tree goes through the same frames.
     void AppendPhase(std::string& out) const { Append(out, true); }
 
+    // onClipEvent handlers of the PlaceObject that made this sprite; the load ones are queued.
+    void SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions);
+    const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
+
+    // script::Clip
+    Clip* Parent() override { return parent_; }
+    std::vector<Clip*> Children() override;
+    Clip* ChildNamed(std::string_view name, bool caseSensitive) override;
+    const std::string& Name() override;
+    void SetName(const std::string& name) override;
+    int Depth() override;
+    bool IsMovieClip() override { return !button_; }
+    bool IsButton() override { return button_; }
+    int Version() override { return movie_.version; }
+    std::string ExportName() override;
+    double Get(script::ClipProperty property) override;
+    void Set(script::ClipProperty property, double value) override;
+    std::size_t CurrentFrame() override { return frameIndex_; }
+    std::size_t TotalFrames() override { return timeline_.frames.size(); }
+    void GotoFrame(std::size_t frame, bool play) override;
+    bool GotoLabel(std::string_view label, bool play) override;
+    void SetPlaying(bool playing) override { playing_ = playing; }
+    bool Playing() override { return playing_; }
+    bool FindLabel(std::string_view label, std::size_t& frame) override;
+    std::vector<script::Code> FrameActions(std::size_t frame) override;
+    Clip* Duplicate(const std::string& name, int depth) override;
+    Clip* Attach(std::string_view exportName, const std::string& name, int depth) override;
+    Clip* CreateEmpty(const std::string& name, int depth) override;
+    Clip* CreateText(const std::string& name, int depth, const script::ClipRect& box) override;
+    bool Remove() override;
+    void SwapDepths(int depth) override;
+    int NextHighestDepth() override;
+    Clip* AtDepth(int depth) override;
+    script::ClipRect Bounds(Clip* space) override;
+    void LocalToGlobal(double& x, double& y) override;
+    void GlobalToLocal(double& x, double& y) override;
+    bool HitTestPoint(double x, double y, bool shape) override;
+
 private:
     void Append(std::string& out, bool withPlayheads) const;
+    // Places a script-made sprite of `timeline` at a script depth; null when refused.
+    TimelineInstance* PlaceScripted(const swf::Timeline& timeline, std::uint16_t characterId,
+                                    const std::string& name, int depth);
+    swf::Matrix WorldMatrix() const;
+    void Rebind();
     void ApplyFrame(std::size_t index);
     // Runs the actions of the frame shown, and of the frames they go to.
     void RunFrameActions();
@@ -69,15 +118,24 @@ private:
     static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
     void Rewind();
+    // Back to an earlier frame as scripts go there: objects that stand at the same depth with
+    // the same character in that frame stay (sprites keep playing); the rest go.
+    void RewindTo(std::size_t index);
     void SetCharacter(DisplayObject& object, std::uint16_t characterId);
 
     const swf::Movie& movie_;
     const swf::Timeline& timeline_;
     DisplayBudget& budget_;
     int nesting_;
+    ScriptStage* scripts_;
+    TimelineInstance* parent_;
+    DisplayObject* owner_;  // the object that shows this timeline; null for the root
     std::size_t frameIndex_ = 0;
     bool playing_ = true;
     std::map<std::uint16_t, DisplayObject> objects_;
+    const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
+    std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
+    bool button_ = false;  // shows a button's up state
 };
 
 }  // namespace stage

@@ -170,6 +170,10 @@ void ReadActionBody(SwfBitReader& body, swf::Action& action, SwfBitReader& in, S
 swf::ActionBlock ReadDoAction(SwfBitReader& in, SwfBudget& budget) {
     using Kind = swf::Action::Kind;
     swf::ActionBlock block;
+    {
+        SwfBitReader copy = in;
+        block.bytes = std::make_shared<const std::vector<std::uint8_t>>(copy.Rest());
+    }
     const std::size_t start = in.Offset();
     while (!in.Failed() && !in.AtEnd()) {
         swf::Action action;

@@ -16,6 +16,7 @@ struct SwfBudget {
     std::size_t textGlyphs = 0;
     std::size_t actions = 0;
     std::size_t filters = 0;
+    int swfVersion = 0;  // of the movie: clip event flags are 16 bits before SWF 6
 };
 
 // Adds count to one of the budget's counts; past the limit the reader fails with "too many

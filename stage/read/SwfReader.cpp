@@ -50,6 +50,7 @@ SwfReadResult ReadBody(const std::uint8_t* body, std::size_t size, swf::Movie mo
         return Failure("truncated header", in.Error()->offset);
     }
     SwfBudget budget;
+    budget.swfVersion = movie.version;
     ReadTagList(in, budget, &movie, movie.timeline);
     if (in.Failed()) {
         return Failure(in.Error()->message, in.Error()->offset);

@@ -30,6 +30,7 @@ void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bo
     place.hasRatio = (flags & 0x10) != 0;
     place.hasName = (flags & 0x20) != 0;
     place.hasClipDepth = (flags & 0x40) != 0;
+    place.hasClipActions = (flags & 0x80) != 0;
     place.depth = in.U16();
     if (hasClassName) {
         in.String();
@@ -141,17 +142,21 @@ public:
             case TagCode::PlaceObject:
                 return AddControl(PlaceControl(ReadPlaceObject(body)));
             case TagCode::PlaceObject2:
-                return AddControl(PlaceControl(ReadPlaceObject2(body)));
+                return AddControl(PlaceControl(WithClipActions(ReadPlaceObject2(body), body)));
             case TagCode::PlaceObject3:
-                return AddPlaceWithEffects(ReadPlaceObject3(body));
+                return AddPlaceWithEffects(WithClipActions(ReadPlaceObject3(body), body));
             case TagCode::RemoveObject:
                 return AddControl(RemoveControl(ReadRemoveObject(body)));
             case TagCode::RemoveObject2:
                 return AddControl(RemoveControl(ReadRemoveObject2(body)));
             case TagCode::DoAction:
                 return AddActions(ReadDoAction(body, budget_));
+            case TagCode::DoInitAction:
+                return AddInitActions(body);
+            case TagCode::ExportAssets:
+                return ReadExports(body);
             case TagCode::FrameLabel:
-                return AddLabel(body.String());
+                return AddLabel(body);
             case TagCode::StartSound:
                 return AddSound(ReadStartSound(body));
             case TagCode::StartSound2:
@@ -224,9 +229,14 @@ public:
 
     // A list that shows no frame still has one.
     void Finish() {
-        if (timeline_.frames.empty()) {
+        if (timeline_.frames.empty() || keepPartialFrame_) {
             timeline_.frames.push_back(std::move(frame_));
         }
+    }
+
+    // The data ended inside a frame: what it placed before the cut shows.
+    void KeepPartialFrame() {
+        keepPartialFrame_ = !frame_.controls.empty() || !frame_.actions.empty();
     }
 
 private:
@@ -253,6 +263,47 @@ private:
         AddControl(PlaceControl(std::move(place)));
     }
 
+    // The CLIPACTIONS that end a PlaceObject2/3 whose flags say so. A record that runs past
+    // the tag ends the list; the records before it stay.
+    swf::Place WithClipActions(swf::Place place, const SwfBitReader& tagBody) {
+        if (!place.hasClipActions || tagBody.Failed()) {
+            return place;
+        }
+        SwfBitReader body = tagBody;  // a damaged list drops its handlers, not the movie
+        const bool wide = budget_.swfVersion >= 6;
+        auto flags = [&] { return wide ? body.U32() : std::uint32_t(body.U16()); };
+        body.U16();  // reserved
+        flags();     // all events
+        std::vector<swf::ClipAction> actions;
+        while (!body.Failed() && !body.AtEnd() &&
+               Spend(in_, budget_.actions, 1, swf::kMaxActions, "actions")) {
+            const std::uint32_t events = flags();
+            if (events == 0 || body.Failed()) {
+                break;
+            }
+            const std::uint32_t size = body.U32();
+            SwfBitReader record = body.Take(size);
+            if (body.Failed()) {
+                break;
+            }
+            swf::ClipAction action;
+            action.events = events;
+            if ((events & 0x20000) != 0) {
+                record.U8();  // the key of a keyPress handler
+            }
+            action.code = std::make_shared<const std::vector<std::uint8_t>>(record.Rest());
+            actions.push_back(std::move(action));
+        }
+        if (!actions.empty()) {
+            auto effects = place.effects != nullptr
+                               ? std::make_shared<swf::PlaceEffects>(*place.effects)
+                               : std::make_shared<swf::PlaceEffects>();
+            effects->clipActions = std::move(actions);
+            place.effects = std::move(effects);
+        }
+        return place;
+    }
+
     void AddActions(swf::ActionBlock actions) { frame_.actions.push_back(std::move(actions)); }
 
     // Sound starts count as control tags, so that no file starts sounds without bound.
@@ -272,8 +323,30 @@ private:
 
     void AddStreamBlock(swf::StreamBlock block) { frame_.streamBlock = std::move(block); }
 
-    void AddLabel(std::string label) {
-        timeline_.labels.emplace(std::move(label), timeline_.frames.size());
+    // The sprite it names is set up by it; it runs once, where it stands.
+    void AddInitActions(SwfBitReader& body) {
+        body.U16();
+        frame_.initActions.push_back(ReadDoAction(body, budget_));
+    }
+
+    void ReadExports(SwfBitReader& body) {
+        const std::uint16_t count = body.U16();
+        for (std::uint16_t i = 0; i < count && !body.Failed(); ++i) {
+            const std::uint16_t id = body.U16();
+            std::string name = body.String();
+            if (!body.Failed()) {
+                movie_->exports.emplace(std::move(name), id);
+            }
+        }
+    }
+
+    // A label without its end is passed over, as Flash does.
+    void AddLabel(const SwfBitReader& body) {
+        SwfBitReader text = body;
+        std::string label = text.String();
+        if (!text.Failed()) {
+            timeline_.labels.emplace(std::move(label), timeline_.frames.size());
+        }
     }
 
     void KeepJpegTables(std::shared_ptr<const std::vector<std::uint8_t>> tables) {
@@ -303,6 +376,7 @@ private:
     swf::Timeline& timeline_;
     swf::Frame frame_;
     bool backgroundSet_ = false;
+    bool keepPartialFrame_ = false;
     std::shared_ptr<const std::vector<std::uint8_t>> jpegTables_;
 };
 
@@ -397,6 +471,13 @@ SwfTag ReadTag(SwfBitReader& in) {
 void ReadTagList(SwfBitReader& in, SwfBudget& budget, swf::Movie* movie, swf::Timeline& timeline) {
     TagList list(in, budget, movie, timeline);
     while (!in.Failed() && !in.AtEnd()) {
+        // A tag that runs past the end of the data ends the list; what came before plays.
+        SwfBitReader probe = in;
+        ReadTag(probe);
+        if (probe.Failed()) {
+            list.KeepPartialFrame();
+            break;
+        }
         SwfTag tag = ReadTag(in);
         if (in.Failed() || tag.code == TagCode::End) {
             break;

@@ -1,5 +1,6 @@
 #include "stage/read/TextTags.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "swf/Limits.h"
@@ -21,17 +22,30 @@ swf::Shape ReadGlyph(SwfBitReader& in, SwfBudget& budget) {
 
 // Reads glyph outlines that lie one after the other from the offsets given (counted from
 // `base`, the reader's offset at the offset table); `end` is where the last one stops.
+// Glyphs are read by their offsets wherever they lie in the table: writers may put them out
+// of order or let two glyphs share one shape. Each runs to the next offset above its own.
 void ReadGlyphTable(SwfBitReader& in, const std::vector<std::size_t>& offsets, std::size_t end,
                     std::size_t base, SwfBudget& budget, swf::Font& font) {
+    const std::size_t areaStart = in.Offset();
+    if (base + end < areaStart) {
+        in.Fail("glyph table ends before it starts");
+        return;
+    }
+    const SwfBitReader area = in.Take(base + end - areaStart);
+    std::vector<std::size_t> sorted = offsets;
+    sorted.push_back(end);
+    std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < offsets.size() && !in.Failed(); ++i) {
         const std::size_t start = base + offsets[i];
-        const std::size_t stop = base + (i + 1 < offsets.size() ? offsets[i + 1] : end);
-        if (start < in.Offset() || stop < start) {
-            in.Fail("glyph offsets out of order");
-            return;
+        const auto next = std::upper_bound(sorted.begin(), sorted.end(), offsets[i]);
+        const std::size_t stop = base + (next != sorted.end() ? *next : end);
+        if (start < areaStart || stop > base + end) {
+            font.glyphs.emplace_back();  // outside the table: no shape
+            continue;
         }
-        in.Take(start - in.Offset());
-        SwfBitReader glyph = in.Take(stop - start);
+        SwfBitReader at = area;
+        at.Take(start - areaStart);
+        SwfBitReader glyph = at.Take(stop - start);
         font.glyphs.push_back(ReadGlyph(glyph, budget));
         if (glyph.Failed()) {
             in.Fail(*glyph.Error());
@@ -130,7 +144,7 @@ swf::Font ReadDefineFont2(SwfBitReader& in, int version, SwfBudget& budget) {
     const std::uint8_t flags = in.U8();
     font.hasLayout = (flags & 0x80) != 0;
     const bool wideOffsets = (flags & 0x08) != 0;
-    const bool wideCodes = (flags & 0x04) != 0 || version >= 3;
+    const bool wideCodes = (flags & 0x04) != 0;  // DefineFont3 may say one-byte codes too
     font.italic = (flags & 0x02) != 0;
     font.bold = (flags & 0x01) != 0;
     in.U8();  // language

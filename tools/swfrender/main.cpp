@@ -1,5 +1,6 @@
 #include <QImage>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,10 +99,17 @@ int main(int argc, char** argv) {
         PrintInfo(*read.movie);
         return 0;
     }
-    stage::MoviePlayback playback(read.movie);
+    stage::ScriptSettings scripts;
+    if (options.trace) {
+        scripts.trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
+    const std::string folder = std::filesystem::path(options.movie).parent_path().string();
+    scripts.folder = folder.empty() ? "." : folder;
+    stage::MoviePlayback playback(read.movie, std::move(scripts));
     if (const int played = Play(options, read.movie, playback); played != 0) {
         return played;
     }
+    std::fflush(stdout);
     if (options.output.empty()) {
         return 0;
     }

@@ -147,8 +147,6 @@ TEST(SwfReader, ReadsHeaderTagsAndFramesOfPlainAndCompressedFiles) {
 }
 
 TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
-    Bytes truncated = RedSquareMovie();
-    truncated.resize(truncated.size() - 12);
     Bytes huge = RedSquareMovie();
     huge[7] = 0x05;  // file length of 80 MiB and more
     Bytes badShape =
@@ -169,7 +167,6 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
     } cases[] = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}},
-        {"truncated", truncated},
         {"over 64 MiB", huge},
         {"bad fill style", badShape},
         {"FWS body under a ZWS signature", notLzma},
@@ -182,6 +179,19 @@ TEST(SwfReader, RejectsWhatIsNotAReadableSwf) {
         const SwfReadResult read = ReadSwf(c.bytes);
         EXPECT_FALSE(read.Ok()) << c.name;
         EXPECT_FALSE(read.error.message.empty()) << c.name;
+    }
+}
+
+// A file cut inside a tag plays what was read before the cut, as Flash plays it.
+TEST(SwfReader, AFileCutShortKeepsWhatCameBeforeTheCut) {
+    const Bytes whole = RedSquareMovie();
+    for (std::size_t cut : {std::size_t{4}, std::size_t{12}}) {
+        Bytes truncated = whole;
+        truncated.resize(truncated.size() - cut);
+        const SwfReadResult read = ReadSwf(truncated);
+        ASSERT_TRUE(read.Ok()) << cut << ": " << read.error.message;
+        EXPECT_EQ(read.movie->shapes.size(), 1u) << cut;
+        ASSERT_FALSE(read.movie->timeline.frames.empty()) << cut;
     }
 }
 
