@@ -1,7 +1,7 @@
 # Run at install time, after InstallLayout.cmake: the desktop entry and the
 # icons of the chosen layout, and the AppStream metadata of the system one.
 # In: PUKH_DESKTOP_TEMPLATE, PUKH_METAINFO, PUKH_METAINFO_NAME, PUKH_ICON,
-# PUKH_ICON_THEME.
+# PUKH_ICON_THEME, PUKH_COPYRIGHT.
 
 # A string value: a backslash is written as two.
 function(pukh_desktop_string value out)
@@ -29,6 +29,7 @@ if(PUKH_LAYOUT STREQUAL system)
     file(INSTALL DESTINATION "${prefix}/share/icons" TYPE DIRECTORY FILES "${PUKH_ICON_THEME}")
     file(INSTALL DESTINATION "${prefix}/share/metainfo" TYPE FILE FILES "${PUKH_METAINFO}"
          RENAME "${PUKH_METAINFO_NAME}")
+    file(INSTALL DESTINATION "${prefix}/share/doc/pukhlyonysh" TYPE FILE FILES "${PUKH_COPYRIGHT}")
 else()
     pukh_desktop_command("${prefix}/pukhlyonysh" PUKH_DESKTOP_EXEC)
     pukh_desktop_string("${prefix}/pukhlyonysh.png" PUKH_DESKTOP_ICON)

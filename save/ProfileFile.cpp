@@ -4,13 +4,14 @@
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A carriage return counts as a blank, so a line reads the same whether or
-// not a line feed follows it.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
 }
 
 std::string_view Trim(std::string_view text) {
@@ -60,113 +61,130 @@ std::string_view Value(std::string_view line) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string_view text, std::string_view newFileLineEnd)
-    : newline_(newFileLineEnd) {
-    if (text.starts_with(kByteOrderMark)) {
-        byteOrderMark_ = kByteOrderMark;
-        text.remove_prefix(kByteOrderMark.size());
+ProfileFile::ProfileFile(std::string text)
+    : text_(std::move(text)),
+      start_(text_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+ProfileFile::Line ProfileFile::LineAt(std::size_t begin) const {
+    const auto textEnd =
+        std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(begin), text_.end(), IsLineEnd);
+    const std::size_t end = static_cast<std::size_t>(textEnd - text_.begin());
+    std::size_t next = end;
+    if (next < text_.size() && text_[next] == '\r') {
+        ++next;
     }
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        if (newline == std::string_view::npos) {
-            lines_.push_back({std::string(text), ""});
-            break;
-        }
-        const bool crlf = newline > 0 && text[newline - 1] == '\r';
-        const std::size_t length = crlf ? newline - 1 : newline;
-        lines_.push_back({std::string(text.substr(0, length)), crlf ? "\r\n" : "\n"});
-        text.remove_prefix(newline + 1);
+    if (next < text_.size() && text_[next] == '\n') {
+        ++next;
     }
-    if (!lines_.empty() && !lines_.front().ending.empty()) {
-        newline_ = lines_.front().ending;
-    }
+    return {begin, end, next};
 }
 
-std::size_t ProfileFile::FindSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::optional<std::string_view> name = SectionName(lines_[i].text);
+ProfileFile::Line ProfileFile::LastLine() const {
+    Line line = LineAt(start_);
+    while (line.next < text_.size()) {
+        line = LineAt(line.next);
+    }
+    return line;
+}
+
+std::string_view ProfileFile::TextOf(const Line& line) const {
+    return std::string_view(text_).substr(line.begin, line.end - line.begin);
+}
+
+std::string_view ProfileFile::EndingOf(const Line& line) const {
+    return std::string_view(text_).substr(line.end, line.next - line.end);
+}
+
+// The line end for a line added after this one: its own, so the two can never
+// run together into one CR LF, or for a last line without one the file's first.
+std::string ProfileFile::NewLineAfter(const Line& line) const {
+    std::string_view ending = EndingOf(line);
+    if (ending.empty()) {
+        ending = EndingOf(LineAt(start_));
+    }
+    return std::string(ending.empty() ? "\n" : ending);
+}
+
+std::optional<ProfileFile::Line> ProfileFile::FindSection(std::string_view section) const {
+    for (Line line = LineAt(start_); line.begin < text_.size(); line = LineAt(line.next)) {
+        const std::optional<std::string_view> name = SectionName(TextOf(line));
         if (name && SameName(*name, section)) {
-            return i;
+            return line;
         }
     }
-    return kNone;
+    return std::nullopt;
 }
 
-std::size_t ProfileFile::SectionEnd(std::size_t header) const {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && !SectionName(lines_[i].text)) {
-        ++i;
+// Where the line after the section's last line begins.
+std::size_t ProfileFile::SectionEnd(const Line& header) const {
+    Line line = LineAt(header.next);
+    while (line.begin < text_.size() && !SectionName(TextOf(line))) {
+        line = LineAt(line.next);
     }
-    return i;
+    return line.begin;
 }
 
-std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const {
+std::optional<ProfileFile::Line> ProfileFile::FindKey(const Line& header,
+                                                      std::string_view key) const {
     const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const std::optional<std::string_view> name = KeyName(lines_[i].text);
+    for (Line line = LineAt(header.next); line.begin < end; line = LineAt(line.next)) {
+        const std::optional<std::string_view> name = KeyName(TextOf(line));
         if (name && SameName(*name, key)) {
-            return i;
+            return line;
         }
     }
-    return kNone;
-}
-
-void ProfileFile::EndLine(std::size_t index) {
-    if (lines_[index].ending.empty()) {
-        lines_[index].ending = newline_;
-    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ProfileFile::ReadString(std::string_view section,
                                                    std::string_view key) const {
-    const std::size_t header = FindSection(section);
-    if (header == kNone) {
+    const std::optional<Line> header = FindSection(section);
+    if (!header) {
         return std::nullopt;
     }
-    const std::size_t line = FindKey(header, key);
-    if (line == kNone) {
+    const std::optional<Line> line = FindKey(*header, key);
+    if (!line) {
         return std::nullopt;
     }
-    return std::string(Value(lines_[line].text));
+    return std::string(Value(TextOf(*line)));
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
     std::string text(key);
     text.append("=").append(value);
-    const std::size_t header = FindSection(section);
-    if (header == kNone) {
-        if (!lines_.empty()) {
-            EndLine(lines_.size() - 1);
-            if (!Trim(lines_.back().text).empty()) {
-                lines_.push_back({"", newline_});
+    const std::optional<Line> header = FindSection(section);
+    if (!header) {
+        std::string added;
+        std::string newline = "\n";
+        if (start_ < text_.size()) {
+            const Line last = LastLine();
+            newline = NewLineAfter(last);
+            if (EndingOf(last).empty()) {
+                added += newline;
+            }
+            if (!Trim(TextOf(last)).empty()) {
+                added += newline;
             }
         }
-        std::string headerText = "[";
-        headerText.append(section).append("]");
-        lines_.push_back({std::move(headerText), newline_});
-        lines_.push_back({std::move(text), newline_});
+        added.append("[").append(section).append("]").append(newline);
+        added.append(text).append(newline);
+        text_ += added;
         return;
     }
-    const std::size_t line = FindKey(header, key);
-    if (line != kNone) {
-        lines_[line].text = std::move(text);
+    if (const std::optional<Line> line = FindKey(*header, key)) {
+        text_.replace(line->begin, line->end - line->begin, text);
         return;
     }
-    std::size_t after = SectionEnd(header) - 1;
-    while (after > header && Trim(lines_[after].text).empty()) {
-        --after;
+    const std::size_t end = SectionEnd(*header);
+    Line after = *header;
+    for (Line line = LineAt(header->next); line.begin < end; line = LineAt(line.next)) {
+        if (!Trim(TextOf(line)).empty()) {
+            after = line;
+        }
     }
-    EndLine(after);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                  {std::move(text), newline_});
-}
-
-std::string ProfileFile::Text() const {
-    std::string text = byteOrderMark_;
-    for (const Line& line : lines_) {
-        text += line.text;
-        text += line.ending;
-    }
-    return text;
+    const std::string newline = NewLineAfter(after);
+    std::string added = EndingOf(after).empty() ? newline : "";
+    added.append(text).append(newline);
+    text_.insert(after.next, added);
 }

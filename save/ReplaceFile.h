@@ -10,6 +10,3 @@
 // are removed first. On any failure the temporary file is removed, the file is left as it
 // was, and the result is false.
 bool ReplaceFileContent(const std::string& path, std::string_view content);
-
-// The line end of a text file this system's own tools write.
-extern const std::string_view kSystemLineEnd;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "save/FileText.h"
 #include "save/ProfileFile.h"
@@ -38,7 +39,7 @@ constexpr std::array<SavedValue, 10> kSavedValues{{
 }  // namespace
 
 void LoadPet(PetState& state, const std::string& iniPath) {
-    const ProfileFile profile(ReadFileText(iniPath).text);
+    const ProfileFile profile(ReadFileText(iniPath, kMaxSaveFileSize).text);
     for (const SavedValue& saved : kSavedValues) {
         const std::optional<std::string> text = profile.ReadString(saved.section, saved.key);
         const std::optional<int> value = text ? ParseStoredInt(*text) : std::nullopt;
@@ -47,15 +48,20 @@ void LoadPet(PetState& state, const std::string& iniPath) {
 }
 
 void SavePet(const PetState& state, const std::string& iniPath) {
-    const FileText existing = ReadFileText(iniPath);
-    if (existing.outcome == FileText::Outcome::Unreadable) {
-        FailSave(iniPath);  // writing would lose whatever else the file holds
+    FileText existing = ReadFileText(iniPath, kMaxSaveFileSize);
+    // A file not read whole would lose what else it holds; a read-only one is
+    // its owner's to keep.
+    const bool mayReplace = existing.outcome == FileText::Outcome::Missing ||
+                            (existing.outcome == FileText::Outcome::Read && !existing.readOnly);
+    if (!mayReplace) {
+        FailSave(iniPath);
     }
-    ProfileFile profile(existing.text, kSystemLineEnd);
+    ProfileFile profile(std::move(existing.text));
     for (const SavedValue& saved : kSavedValues) {
         profile.WriteString(saved.section, saved.key, std::to_string(state.*saved.field));
     }
-    if (!ReplaceFileContent(iniPath, profile.Text())) {
+    // A file past the limit would not load at the next start.
+    if (profile.Text().size() > kMaxSaveFileSize || !ReplaceFileContent(iniPath, profile.Text())) {
         FailSave(iniPath);
     }
 }

@@ -1,8 +1,9 @@
 #include "sim/ActionClock.h"
 
-#include <array>
+#include <cstddef>
 
 #include "sim/Actions.h"
+#include "sim/Stats.h"
 #include "sim/WrappingMath.h"
 
 namespace {
@@ -10,14 +11,9 @@ namespace {
 constexpr int kAnimationEnd = 12;
 constexpr int kSleepEnd = 250;
 
-// The stats in the order of an action's changes.
-constexpr std::array<int PetState::*, 7> kStats{
-    &PetState::Mood, &PetState::Health,  &PetState::Satiety, &PetState::Company,
-    &PetState::Rest, &PetState::Hygiene, &PetState::Relief};
-
 void ApplyChanges(PetState& state, const Action& action) {
     for (std::size_t i = 0; i < kStats.size(); ++i) {
-        int& stat = state.*kStats[i];
+        int& stat = state.*kStats[i].field;
         const StatChange& change = action.changes[i];
         switch (change.kind) {
             case StatChange::Kind::Keep:

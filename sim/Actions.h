@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "stage/MovieName.h"
+#include "movies/MovieName.h"
 
 // The thirteen actions the user can choose, shared by the action clock and
 // both windows. Codes 1 to 12 are timed actions; 13 is sleep.

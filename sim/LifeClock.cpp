@@ -1,8 +1,10 @@
 #include "sim/LifeClock.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "sim/LifeLimits.h"
+#include "sim/Stats.h"
 #include "sim/WrappingMath.h"
 
 namespace {
@@ -46,8 +48,9 @@ void LifeClockTick(PetState& state, PetView& view) {
         EndLife(state, view, "Go");
     }
 
-    if (Neglected(state.Satiety) || Neglected(state.Health) || Neglected(state.Relief) ||
-        Neglected(state.Hygiene) || Neglected(state.Company) || Neglected(state.Rest)) {
+    if (std::any_of(kStats.begin(), kStats.end(), [&state](const StatInfo& info) {
+            return info.lifeStat && Neglected(state.*info.field);
+        })) {
         state.Life = WrappingAdd(state.Life, -1);
     }
     if (Neglected(state.Satiety) || Neglected(state.Relief) || Neglected(state.Rest)) {
@@ -65,10 +68,10 @@ void LifeClockTick(PetState& state, PetView& view) {
         }
     }
 
-    for (int* stat : {&state.Mood, &state.Health, &state.Satiety, &state.Company, &state.Rest,
-                      &state.Hygiene, &state.Relief}) {
-        if (*stat > kStatCap) {
-            *stat = kStatCap;
+    for (const StatInfo& info : kStats) {
+        int& stat = state.*info.field;
+        if (stat > kStatCap) {
+            stat = kStatCap;
         }
     }
 

@@ -3,14 +3,7 @@
 #include <vector>
 
 #include "sim/PetState.h"
-
-// The seven stats, in the order of the save file and the gauges.
-enum class Stat { Mood, Health, Satiety, Company, Rest, Hygiene, Relief };
-
-int StatValue(const PetState& state, Stat stat);
-
-// Whether the stat is one of the six whose neglect costs life points.
-bool IsLifeStat(Stat stat);
+#include "sim/Stats.h"
 
 // What the pet needs now, as the windows report it.
 struct Needs {

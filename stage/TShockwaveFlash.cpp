@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "stage/FrameWorker.h"
+#include "stage/play/FrameWorker.h"
+#include "stage/sound/SinkLoader.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ struct TShockwaveFlash::Stage {
     std::optional<stage::FrameAnswer> held;
     QImage frame;                         // the picture showing, null for an empty stage
     std::vector<stage::FramePatch> loop;  // frames over `frame` while the movie loops
+    std::vector<std::size_t> loopFrames;  // the root timeline's frame of each
     std::size_t loopAt = 0;
-    stage::FrameWorker worker;  // last: answers may come as soon as it exists
+    std::shared_ptr<sound::MovieSound> sound;  // null: the movie plays nothing
+    stage::FrameWorker worker;                 // last: answers may come as soon as it exists
 };
 
 TShockwaveFlash::TShockwaveFlash(QWidget* parent)
@@ -44,9 +47,12 @@ TShockwaveFlash::TShockwaveFlash(QWidget* parent)
     connect(&stage_->timer, &QTimer::timeout, this, &TShockwaveFlash::NextFrame);
 }
 
-TShockwaveFlash::~TShockwaveFlash() = default;
+TShockwaveFlash::~TShockwaveFlash() {
+    StopSound();
+}
 
 void TShockwaveFlash::SetMovie(const QString& path) {
+    StopSound();
     ++stage_->generation;
     stage_->held.reset();
     stage_->loaded = false;
@@ -71,15 +77,20 @@ void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
         case stage::FrameAnswer::Kind::First:
             stage_->loaded = true;
             stage_->timer.setInterval(answer.intervalMs);
+            StartSound(answer.sound);
             Show(answer.picture);
+            ShowSoundFrame(answer.rootFrame);
             break;
         case stage::FrameAnswer::Kind::Frame:
             stage_->loop.clear();
             Show(answer.picture);
+            ShowSoundFrame(answer.rootFrame);
             break;
         case stage::FrameAnswer::Kind::Loop:
             stage_->loop = answer.loop;
+            stage_->loopFrames = answer.loopFrames;
             stage_->loopAt = 0;
+            ShowSoundFrame(stage_->loopFrames.empty() ? 0 : stage_->loopFrames.front());
             stage_->frame = answer.picture;
             setAttribute(Qt::WA_OpaquePaintEvent, !answer.picture.isNull());
             update();
@@ -87,6 +98,7 @@ void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
         case stage::FrameAnswer::Kind::Empty:
             stage_->loaded = false;
             stage_->loop.clear();
+            StopSound();
             Show(QImage());
             break;
     }
@@ -105,9 +117,35 @@ void TShockwaveFlash::NextFrame() {
     const stage::FramePatch& was = stage_->loop[stage_->loopAt];
     stage_->loopAt = (stage_->loopAt + 1) % stage_->loop.size();
     const stage::FramePatch& now = stage_->loop[stage_->loopAt];
+    if (stage_->loopAt < stage_->loopFrames.size()) {
+        ShowSoundFrame(stage_->loopFrames[stage_->loopAt]);
+    }
     // Only where the patches lie does the picture change.
     if (now.image.cacheKey() != was.image.cacheKey()) {
         update(was.LogicalRect() | now.LogicalRect());
+    }
+}
+
+// The desktop's stream opens for a movie with sound; for a silent one it stays closed.
+void TShockwaveFlash::StartSound(const std::shared_ptr<sound::MovieSound>& movieSound) {
+    stage_->sound = movieSound;
+    if (movieSound != nullptr) {
+        sound::DesktopSoundSink()->Play(movieSound->Output());
+    }
+}
+
+// Every sound of the movie ends at once, and the stream closes.
+void TShockwaveFlash::StopSound() {
+    if (stage_->sound == nullptr) {
+        return;
+    }
+    stage_->sound.reset();
+    sound::DesktopSoundSink()->Play(nullptr);
+}
+
+void TShockwaveFlash::ShowSoundFrame(std::size_t rootFrame) {
+    if (stage_->sound != nullptr) {
+        stage_->sound->ShowFrame(rootFrame);
     }
 }
 

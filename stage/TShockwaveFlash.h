@@ -7,9 +7,12 @@
 namespace stage {
 struct FrameAnswer;
 }
+namespace sound {
+class MovieSound;
+}
 
-// The stage: plays one SWF movie, looping, until the next SetMovie. The movie is read and
-// drawn on a thread of its own; a frame that is not ready yet leaves the last one showing.
+// The stage: plays one SWF movie, looping, and its sound, until the next SetMovie. The movie is
+// read and drawn on a thread of its own; a frame that is not ready yet leaves the last one showing.
 // A file that is missing, cannot be read or is too costly to draw leaves the stage empty.
 class TShockwaveFlash : public QWidget {
     Q_OBJECT
@@ -32,6 +35,9 @@ private:
     void NextFrame();
     void Take(const stage::FrameAnswer& answer);
     void Show(const QImage& picture);
+    void StartSound(const std::shared_ptr<sound::MovieSound>& movieSound);
+    void StopSound();
+    void ShowSoundFrame(std::size_t rootFrame);
     void UpdateTimer();
     void UpdateSize();
     QSize Pixels() const;

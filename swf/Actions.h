@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ struct Action {
 // The actions of one DoAction tag, in order.
 struct ActionBlock {
     std::vector<Action> actions;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // the whole body, for the scripts
+};
+
+// One onClipEvent handler of a placed sprite: the events it answers (the format's
+// CLIPEVENTFLAGS as a 32-bit value, Load = 1) and its actions.
+struct ClipAction {
+    std::uint32_t events = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> code;
 };
 
 }  // namespace swf

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "swf/Actions.h"
+
 #include "swf/Records.h"
 
 // Filters, blend modes and bitmap caching that PlaceObject3 and button records give an object.
@@ -75,6 +77,7 @@ struct PlaceEffects {
     bool visible = true;
     bool hasBackground = false;  // an opaque colour under the bounds of what the object draws
     Rgba background;
+    std::vector<ClipAction> clipActions;  // PlaceObject2/3's onClipEvent handlers
 };
 
 }  // namespace swf

@@ -11,6 +11,7 @@
 #include "swf/Effects.h"
 #include "swf/Morph.h"
 #include "swf/Records.h"
+#include "swf/Sound.h"
 
 // A whole movie as plain data: its characters and its timelines of control tags.
 namespace swf {
@@ -34,13 +35,15 @@ struct Place {
     bool hasRatio = false;
     bool hasName = false;
     bool hasClipDepth = false;
+    bool hasClipActions = false;
     std::uint16_t characterId = 0;
     Matrix matrix;
     Cxform cxform;
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;
-    std::shared_ptr<const PlaceEffects> effects;  // PlaceObject3 and button records, when set
+    // PlaceObject3 and button records, and clip actions, when set.
+    std::shared_ptr<const PlaceEffects> effects;
 };
 
 struct Remove {
@@ -57,12 +60,16 @@ struct Control {
 
 struct Frame {
     std::vector<Control> controls;
-    std::vector<ActionBlock> actions;  // run after the controls, in order
+    std::vector<ActionBlock> actions;      // run after the controls, in order
+    std::vector<ActionBlock> initActions;  // DoInitAction: run once, before the frame's actions
+    std::vector<SoundStart> sounds;        // started or stopped as the frame is shown
+    StreamBlock streamBlock;               // null: none in this frame
 };
 
 struct Timeline {
     std::vector<Frame> frames;                  // at least one
     std::map<std::string, std::size_t> labels;  // frame label to 0-based frame
+    std::shared_ptr<const StreamHead> stream;   // null: the frames carry no stream
 };
 
 struct Sprite {
@@ -95,6 +102,8 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const EditText>> editTexts;
     std::map<std::uint16_t, std::size_t> undrawnTags;  // tag code to count: read past, not shown
     std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
+    std::map<std::uint16_t, std::shared_ptr<const Sound>> sounds;
+    std::map<std::string, std::uint16_t> exports;  // ExportAssets: name to character
     Timeline timeline;
 };
 

@@ -8,13 +8,16 @@ set -euo pipefail
 
 run_packages=(
     g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev libfontconfig-dev liblzma-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xfixes0-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-shape0-dev
+    libmpg123-dev qt6-multimedia-dev
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 test_packages=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick python3 weston
+    xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick python3 weston
     dpkg-dev file desktop-file-utils appstream dbus-daemon python3-dbus python3-gi
+    dbus-bin at-spi2-core python3-pyatspi
+    pulseaudio pulseaudio-utils
 )
 # The cross compilers, Qt's host tools, GoogleTest's source, Wine and NSIS;
 # dpkg-dev unpacks the source packages the Windows libraries are built from.

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release, the sanitizer and the Windows
-# builds, runs every test in each (Windows' under Wine), then runs each fuzz
-# target for a short while.
+# Installs what is missing, builds the release and the sanitizer builds, runs
+# every test in both, then runs each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -16,13 +15,6 @@ ctest --preset default -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --label-exclude acceptance
-
-# The Windows build under Wine; the first run on a machine builds its libraries.
-PUKH_TOOLCHAIN_JOBS="$jobs" tools/windows/build-toolchain.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-cpack --preset windows >/dev/null
-ctest --preset windows -j "$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

@@ -1,20 +1,37 @@
 #include "ui/Application.h"
 
+#include "ui/Accessibility.h"
 #include "ui/ErrorMessage.h"
 #include "ui/QtTranslation.h"
 #include "ui/WindowFont.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Docks match windows to the desktop entry by these ASCII names (WM_CLASS
-    // on X11, the app id on Wayland); people see the Russian one.
+    // on X11, the app id on Wayland). No display name is set: Qt would add it
+    // to every window's caption, and each window names itself.
     setApplicationName(kApplicationClass);
-    setApplicationDisplayName(kApplicationTitle);
     setDesktopFileName(kApplicationId);
+    NameToSoundServer();
     InstallQtTranslation(*this);
     InstallFontSubstitutions();
+    InstallAccessibility();
     // Everything, message boxes and tooltips included, uses the window font,
     // so no second font family is loaded.
     setFont(WindowFont());
+}
+
+// A movie with sound plays as one stream, which the desktop's mixer shows under the
+// program's name and the desktop entry's icon. The sound server reads them when the
+// stream first connects, and not before a movie has sound.
+void TApplication::NameToSoundServer() {
+    if (qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE")) {
+        return;
+    }
+    qputenv("PULSE_PROP_OVERRIDE",
+            QStringLiteral("application.name='%1' application.icon_name='%2' "
+                           "application.id='%2' media.role='game'")
+                .arg(kApplicationTitle, kApplicationId)
+                .toUtf8());
 }
 
 void TApplication::PreferLightPlatform() {

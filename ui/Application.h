@@ -22,4 +22,7 @@ public:
     static void PreferLightPlatform();
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    static void NameToSoundServer();
 };

@@ -39,8 +39,10 @@ void DesktopNotifier::Notify(const QString& text) {
         {QStringLiteral("desktop-entry"), QStringLiteral("pukhlyonysh")},
         {QStringLiteral("urgency"), QVariant::fromValue(kNormalUrgency)},
     };
-    call << kApplicationTitle << 0u << QStringLiteral("pukhlyonysh") << kApplicationTitle << text
-         << QStringList{kDefaultAction, QStringLiteral("Показать")} << hints
+    // One message at a time: a new one takes the place of the last, if it is still up.
+    const uint replaces = shown_.contains(last_) ? last_ : 0u;
+    call << kApplicationTitle << replaces << QStringLiteral("pukhlyonysh") << kApplicationTitle
+         << text << QStringList{kDefaultAction, QStringLiteral("Показать")} << hints
          << kServerDecidesTimeout;
     auto* reply = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, text](auto* watcher) {
@@ -49,7 +51,8 @@ void DesktopNotifier::Notify(const QString& text) {
         if (id.isError()) {
             PopBalloon(text);
         } else {
-            shown_.insert(id.value());
+            last_ = id.value();
+            shown_.insert(last_);
         }
     });
 }

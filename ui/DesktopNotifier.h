@@ -11,7 +11,8 @@
 // Messages through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus), named after the
 // desktop entry so the desktop's own settings can mute them; a balloon
-// beside the tray icon where there is no such service.
+// beside the tray icon where there is no such service. Each message takes the
+// place of the one before, so they never pile up.
 class DesktopNotifier : public TNotifier {
     Q_OBJECT
 public:
@@ -31,5 +32,6 @@ private:
     std::function<QRect()> iconPlace_;
     QDBusConnection bus_;
     QSet<uint> shown_;
+    uint last_ = 0;
     std::unique_ptr<TrayBalloon> balloon_;
 };

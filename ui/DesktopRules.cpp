@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "ui/TaskbarEntry.h"
+#include "ui/WindowShape.h"
 
 namespace {
 
@@ -17,12 +18,32 @@ Qt::WindowFlags MainWindowFlags(bool trayPresent) {
 DesktopRules::DesktopRules(QWidget& window, WindowSystem system)
     : window_(window), system_(system) {}
 
+// On X11 the window is cut in device pixels as it is mapped, so the slanted
+// edges are as fine as the screen; a widget mask, in logical pixels, would
+// step in blocks of the scale factor.
 void DesktopRules::SetOutline(const QPolygon& outline) {
-    window_.setMask(QRegion(outline, Qt::WindingFill));
+    outline_ = outline;
+    if (system_ != WindowSystem::X11) {
+        window_.setMask(QRegion(outline, Qt::WindingFill));
+    }
     // A Wayland compositor takes the mask as the input region only: the
     // corners must be transparent in the picture itself.
     if (PaintsOutlineOnly()) {
         window_.setAttribute(Qt::WA_TranslucentBackground);
+    }
+}
+
+void DesktopRules::CutToOutline() {
+    if (system_ != WindowSystem::X11 || outline_.isEmpty()) {
+        return;
+    }
+    const qreal ratio = window_.devicePixelRatioF();
+    QPolygon device;
+    for (const QPoint& point : outline_) {
+        device.append((QPointF(point) * ratio).toPoint());
+    }
+    if (!ShapeWindow(window_, QRegion(device, Qt::WindingFill))) {
+        window_.setMask(QRegion(outline_, Qt::WindingFill));
     }
 }
 
@@ -91,21 +112,27 @@ void DesktopRules::EndDrag() {
 }
 
 // Each mapping of the window renews its request to stay off the taskbar while
-// the tray holds the way back.
+// the tray holds the way back, and its outline: a new native window has none.
 void DesktopRules::WindowAboutToShow() {
     SetSkipTaskbar(window_, TrayPresent());
+    CutToOutline();
 }
 
-// With a tray, minimising hides the window to it instead; with no way back
-// the window stays shown.
+// With a tray, a minimise from the desktop (taskbar, key, the window
+// manager's button) hides the window to it instead, as the triangle does.
+// The minimised state is cleared while the window is still shown: Qt maps a
+// window whose minimised state it clears, and a hidden window mapped that way
+// is on screen unpainted. Cleared first, the mapping is the window manager's
+// restore, which the hide right after withdraws. A window minimised while the
+// desktop is shown stays so: the window manager restores it when it stops.
 void DesktopRules::WindowStateChanged() {
-    if (!window_.isMinimized()) {
+    if (!window_.isMinimized() || (TrayPresent() && ShowingDesktop())) {
         return;
-    }
-    if (TrayPresent()) {
-        window_.hide();
     }
     if (TrayPresent() || !CanMinimise()) {
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    }
+    if (TrayPresent()) {
+        window_.hide();
     }
 }

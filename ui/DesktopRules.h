@@ -64,9 +64,11 @@ public:
 
 private:
     void ApplyTrayPresence(bool present);
+    void CutToOutline();
 
     QWidget& window_;
     WindowSystem system_;
+    QPolygon outline_;
     TTrayIcon* tray_ = nullptr;
     bool manualMove_ = false;
     QPoint manualMoveOffset_;

@@ -40,3 +40,20 @@ void SetSkipTaskbar(QWidget& window, bool skip) {
     }
     xcb_flush(connection);
 }
+
+bool ShowingDesktop() {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    static const xcb_atom_t showing =
+        AtomAnswer(connection, AskAtom(connection, "_NET_SHOWING_DESKTOP"));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, showing, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4) {
+        return false;
+    }
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != 0;
+}

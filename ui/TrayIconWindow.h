@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
 
-// The small window an X11 system tray embeds: it draws the icon at the size
-// the tray gives it, shaped to the face so the panel shows around it, and
-// reports presses.
+// The small window an X11 system tray embeds: it draws the face for the
+// slot's real size in device pixels, centred, and is cut to the face so the
+// panel shows around it; it reports presses.
 class TrayIconWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +25,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QRect IconBox() const;
-    void Reshape();
+    void Redraw();
 
     QIcon icon_;
+    QImage face_;        // in device pixels
+    QPoint faceOrigin_;  // in device pixels
 };

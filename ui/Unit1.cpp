@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QRegion>
 #include <QShowEvent>
@@ -17,11 +18,14 @@
 #include "sim/NewPet.h"
 #include "ui/CareWords.h"
 #include "ui/ErrorMessage.h"
+#include "ui/MovieWords.h"
 #include "ui/WindowFont.h"
 #include "ui/art/PetIcon.h"
 #include "ui/art/Pictures.h"
 #include "ui/controls/Background.h"
 #include "ui/controls/FittedFont.h"
+#include "ui/controls/FocusOrder.h"
+#include "ui/controls/SeparatorLine.h"
 
 namespace {
 
@@ -99,6 +103,7 @@ void TForm1::CreateControls() {
         CreateControl(control);
     }
     Image8 = Named<TImage>("Image8");
+    Image8->SetActsAsButton(true);
     connect(Image8, &TImage::Click, this, &TForm1::Image8Click);
     Label1 = Named<QLabel>("Label1");
     Label1->installEventFilter(this);
@@ -127,6 +132,7 @@ void TForm1::CreateControls() {
     };
     Timer1 = timer("Timer1", kActionClockMs, &TForm1::Timer1Timer);
     Timer2 = timer("Timer2", kLifeClockMs, &TForm1::Timer2Timer);
+    OrderFocusByPlace(*this);
 }
 
 template <typename Control>
@@ -182,20 +188,9 @@ void TForm1::CreateControl(const MainWindowLayout::Control& control) {
             widget = button;
             break;
         }
-        case Kind::Separator: {
-            // A thin black line; being disabled, it lets presses through to the window.
-            auto* line = new QLineEdit(this);
-            line->setReadOnly(true);
-            line->setFrame(false);
-            line->setEnabled(false);
-            QPalette black = line->palette();
-            black.setColor(QPalette::All, QPalette::Base, Qt::black);
-            black.setColor(QPalette::All, QPalette::Window, Qt::black);
-            line->setPalette(black);
-            line->setAutoFillBackground(true);
-            widget = line;
+        case Kind::Separator:
+            widget = new TSeparatorLine(this);
             break;
-        }
     }
     widget->setObjectName(QString::fromLatin1(control.name));
     widget->setGeometry(control.box);
@@ -308,6 +303,13 @@ void TForm1::CallForCare(const PetState& state) {
     }
 }
 
+// The calls follow the window in and out of sight, not only the life ticks:
+// a pet put out of sight in need calls as it goes.
+void TForm1::CallForCareWhenSeen() {
+    QMetaObject::invokeMethod(
+        this, [this] { CallForCare(pet_); }, Qt::QueuedConnection);
+}
+
 Sight TForm1::CurrentSight() const {
     if (!isVisible() || isMinimized()) {
         return Sight::Hidden;
@@ -317,6 +319,8 @@ Sight TForm1::CurrentSight() const {
 
 void TForm1::ShowAge(int age) {
     SetFittedText(Label3, QString::number(age), Label3->width());
+    // Read alone, the number says nothing; its name carries the caption beside it.
+    Label3->setAccessibleName(Named<QLabel>("Label2")->text() + u' ' + Label3->text());
 }
 
 void TForm1::OtklBut() {
@@ -345,6 +349,7 @@ void TForm1::PlayMovie(const MovieName& name) {
     ShockwaveFlash1->SetMovie(
         QString::fromStdString(MoviePath(files_.movieFolder.toStdString(), name)));
     movie_ = name;
+    ShockwaveFlash1->setAccessibleName(MovieInWords(name));
     // Sleep, waking and the end of a life come with a movie, between life ticks.
     ShowCare(pet_);
 }
@@ -367,8 +372,22 @@ void TForm1::Timer2Timer() {
 
 void TForm1::ShowMenu(int group) {
     pet_.MenuGroup = group;
-    if (menu_ != nullptr) {
-        menu_->exec();
+    ShowModal(menu_);
+}
+
+// Once the window closes, the focus is back on the button that opened it.
+void TForm1::ShowModal(QDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    const QPointer<QWidget> opener = focusWidget();
+    dialog->exec();
+    // Not every window manager hands the keys back to a tool window.
+    if (isVisible()) {
+        activateWindow();
+    }
+    if (opener != nullptr) {
+        opener->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -382,9 +401,7 @@ void TForm1::dxfColorButton4Click() {
 }
 
 void TForm1::BAboutClick() {
-    if (about_ != nullptr) {
-        about_->exec();
-    }
+    ShowModal(about_);
 }
 
 void TForm1::BExitClick() {
@@ -437,15 +454,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    CallForCareWhenSeen();
     if (!event->spontaneous()) {
         desktop_.WindowAboutToShow();
     }
     QWidget::showEvent(event);
 }
 
+void TForm1::hideEvent(QHideEvent* event) {
+    CallForCareWhenSeen();
+    QWidget::hideEvent(event);
+}
+
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         desktop_.WindowStateChanged();
+        CallForCareWhenSeen();
         // Nobody sees a minimised window: its stage stops drawing, as it
         // does while the window is hidden.
         if (ShockwaveFlash1 != nullptr) {

@@ -44,6 +44,9 @@ public:
     // The action menu and the About window, shown modally by the buttons.
     void SetDialogs(QDialog* menu, QDialog* about);
 
+    // Shows the window from the tray or the taskbar, in front.
+    void BringForward() { desktop_.ShowWindow(); }
+
     void ShowStats(const PetState& state) override;
     void ShowAge(int age) override;
     void OtklBut() override;
@@ -70,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,9 +89,11 @@ private:
     void Label1MouseDown(QMouseEvent* event);
     std::string IniPath() const;
     void ShowMenu(int group);
+    void ShowModal(QDialog* dialog);
     void ShowCare(const PetState& state);
     void ShowWindowIcon();
     void CallForCare(const PetState& state);
+    void CallForCareWhenSeen();
     Sight CurrentSight() const;
 
     ProgramFiles files_;

@@ -4,11 +4,23 @@
 
 #include "sim/Actions.h"
 #include "ui/ErrorMessage.h"
+#include "ui/controls/FocusOrder.h"
 #include "ui/controls/TdxfColorButton.h"
 
 namespace {
 QString ButtonName(const Action& action) {
     return QString::fromLatin1(action.button.data(), action.button.size());
+}
+
+// The caption stays the program's name; assistive tools are told which menu it is.
+QString MenuName(int group) {
+    for (const ActionGroup& each : kActionGroups) {
+        if (each.number == group) {
+            return QStringLiteral("Меню «%1»")
+                .arg(QString::fromUtf8(each.caption.data(), each.caption.size()));
+        }
+    }
+    return QStringLiteral("Меню");
 }
 }  // namespace
 
@@ -21,6 +33,7 @@ TForm2::TForm2(PetState& pet, QWidget* mainWindow)
             MakeButton(action);
         }
     }
+    OrderFocusByPlace(*this);
 }
 
 void TForm2::MakeButton(const Action& action) {
@@ -37,11 +50,20 @@ void TForm2::MakeButton(const Action& action) {
 
 void TForm2::FormShow() {
     PlaceFrameAt({mainWindow_->x() + kOffsetFromMainWindow, mainWindow_->y()});
+    setAccessibleName(MenuName(pet_.MenuGroup));
+    TdxfColorButton* first = nullptr;
     for (const Action& action : kActions) {
         if (auto* button =
                 findChild<TdxfColorButton*>(ButtonName(action), Qt::FindDirectChildrenOnly)) {
             button->setVisible(action.group == pet_.MenuGroup);
+            if (first == nullptr && button->isVisibleTo(this)) {
+                first = button;
+            }
         }
+    }
+    // The keyboard starts at the top of the column.
+    if (first != nullptr) {
+        first->setFocus(Qt::OtherFocusReason);
     }
 }
 

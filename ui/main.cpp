@@ -1,5 +1,8 @@
 #include "ui/Application.h"
 #include "ui/FontConfigWarmUp.h"
+#include "ui/ProgramFiles.h"
+#include "ui/ProgramFolder.h"
+#include "ui/SingleInstance.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -13,7 +16,16 @@ int main(int argc, char** argv) {
     // a dialog closes while the main window is hidden in the tray.
     application.setQuitOnLastWindowClosed(false);
 
-    TForm1 Form1;
+    // A second start for the same save file brings the running pet forward
+    // and ends: two pets saving by turns would each replace the other's file.
+    const QString programFolder = ProgramFolder();
+    SingleInstance instance(FindProgramFiles(programFolder).saveFile);
+    if (!instance.Claim()) {
+        return 0;
+    }
+
+    TForm1 Form1(programFolder);
+    QObject::connect(&instance, &SingleInstance::Called, &Form1, &TForm1::BringForward);
     auto* Form2 = new TForm2(Form1.State(), &Form1);
     auto* Form3 = new TForm3(&Form1);
     Form3->ShowSaveFile(Form1.SaveFile());

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/MoviePlayback.h"
-#include "stage/SwfReader.h"
 #include "stage/TShockwaveFlash.h"
+#include "stage/play/MoviePlayback.h"
+#include "stage/read/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
 #include "tests/stage/SwfTextBytes.h"
 

@@ -1,12 +1,16 @@
 // Loads arbitrary bytes as file.ini, saves the pet over it, and checks that
 // the saved values load back, that no line other than the pet's own keys was
-// lost or changed, and that a leading byte-order mark stays in front.
+// lost or changed, that line ends are kept, and that a leading byte-order
+// mark stays in front. Then checks that the same file made read-only, or
+// larger than the limit, is left as it is by a save that fails.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +23,7 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::array<int, 10> kDefaults = {70, 90, 30, 90, 100, 100, 15, 0, 0, 150};
 
 // A folder of its own under TMPDIR, removed when the fuzzer exits. The name
 // is never freed, so the exit handler can still read it.
@@ -43,19 +48,40 @@ std::array<int, 10> Saved(const PetState& pet) {
             pet.Hygiene, pet.Relief, pet.Age,     pet.AgeTicks, pet.Life};
 }
 
-// The file's lines without their line ends.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// A line of the file and its line end: CR, LF or CR LF, or none for a last
+// line without one.
+struct Line {
+    std::string_view text;
+    std::string_view ending;
+};
+
+std::vector<Line> Lines(std::string_view text) {
+    std::vector<Line> lines;
     while (!text.empty()) {
-        const std::size_t newline = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, newline);
-        while (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        std::size_t length = end < text.size() ? 1 : 0;
+        if (text.substr(end).starts_with("\r\n")) {
+            length = 2;
         }
-        lines.push_back(line);
-        text.remove_prefix(std::min(newline + 1, text.size()));
+        lines.push_back({text.substr(0, end), text.substr(end, length)});
+        text.remove_prefix(end + length);
     }
     return lines;
+}
+
+// The one line end all lines that have one use, or "" when they differ or none has one.
+std::string_view CommonLineEnd(const std::vector<Line>& lines) {
+    std::string_view common;
+    for (const Line& line : lines) {
+        if (line.ending.empty()) {
+            continue;
+        }
+        if (!common.empty() && line.ending != common) {
+            return {};
+        }
+        common = line.ending;
+    }
+    return common;
 }
 
 // Whether the line might be one of the pet's keys, which a save may rewrite.
@@ -66,7 +92,7 @@ bool MayBePetKey(std::string_view line) {
     }
     std::string key;
     for (char c : line.substr(0, equals)) {
-        if (c != ' ' && c != '\t' && c != '\r') {
+        if (c != ' ' && c != '\t') {
             key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
     }
@@ -84,15 +110,47 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+bool SaveSucceeds(const PetState& pet, const std::string& path) {
+    try {
+        SavePet(pet, path);
+    } catch (const std::exception& error) {
+        if (error.what() != "Unable to write to " + path) {
+            std::abort();
+        }
+        return false;
+    }
+    return true;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        std::abort();
+    }
+    return info;
+}
+
+bool Untouched(const struct stat& before, const std::string& path) {
+    const struct stat now = StatOf(path);
+    return now.st_ino == before.st_ino && now.st_size == before.st_size &&
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string ini = Folder() + "/file.ini";
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::ofstream(ini, std::ios::binary | std::ios::trunc) << input;
+    WriteFile(ini, input);
 
     PetState pet;
     LoadPet(pet, ini);
+    const std::array<int, 10> loaded = Saved(pet);
     pet.Mood = -pet.Mood / 2;
     pet.Life = pet.Life / 3 + 1;
     SavePet(pet, ini);
@@ -114,19 +172,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before.remove_prefix(kByteOrderMark.size());
         after.remove_prefix(kByteOrderMark.size());
     }
-    const std::vector<std::string_view> written = Lines(after);
+    // Every other line is still there, in order, with its line end; a file
+    // with one kind of line end keeps only that kind.
+    const std::vector<Line> read = Lines(before);
+    const std::vector<Line> written = Lines(after);
     std::size_t next = 0;
-    for (std::string_view line : Lines(before)) {
-        if (MayBePetKey(line)) {
+    for (const Line& line : read) {
+        if (MayBePetKey(line.text)) {
             continue;
         }
-        while (next < written.size() && written[next] != line) {
+        const auto kept = [&line](const Line& out) {
+            return out.text == line.text && (line.ending.empty() || out.ending == line.ending);
+        };
+        while (next < written.size() && !kept(written[next])) {
             ++next;
         }
         if (next == written.size()) {
             std::abort();
         }
         ++next;
+    }
+    const std::string_view common = CommonLineEnd(read);
+    if (!common.empty() && CommonLineEnd(written) != common) {
+        std::abort();
+    }
+
+    // A file its owner made read-only loads as before but is never replaced.
+    WriteFile(ini, input);
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    PetState readOnly;
+    LoadPet(readOnly, ini);
+    if (Saved(readOnly) != loaded || SaveSucceeds(pet, ini) || ReadAll(ini) != input) {
+        std::abort();
+    }
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
+
+    // The same text made larger than the limit (sparsely, so it costs no
+    // time) is neither read nor written: the file keeps its inode, size and
+    // modification time.
+    std::filesystem::resize_file(ini, kMaxSaveFileSize + 1);
+    const struct stat large = StatOf(ini);
+    PetState tooLarge;
+    LoadPet(tooLarge, ini);
+    if (Saved(tooLarge) != kDefaults || SaveSucceeds(pet, ini) || !Untouched(large, ini)) {
+        std::abort();
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "movies/Movies.h"
 #include "movies/tests/WrittenTags.h"
 #include "sim/Actions.h"
-#include "stage/SwfReader.h"
+#include "stage/read/SwfReader.h"
 
 namespace movies {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "movies/Movies.h"
-#include "stage/SwfReader.h"
-#include "stage/Timeline.h"
+#include "stage/play/Timeline.h"
+#include "stage/read/SwfReader.h"
 #include "swf/ColorTransform.h"
 #include "swf/Movie.h"
 

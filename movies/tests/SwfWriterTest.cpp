@@ -7,9 +7,9 @@
 #include "movies/SwfWriter.h"
 #include "movies/TagWriter.h"
 #include "movies/tests/WrittenTags.h"
-#include "stage/SwfBitReader.h"
-#include "stage/SwfReader.h"
-#include "stage/SwfStructures.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
+#include "stage/read/SwfReader.h"
 
 namespace movies {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/SwfBitReader.h"
-#include "stage/SwfStructures.h"
-#include "stage/SwfTags.h"
+#include "stage/read/BitReader.h"
+#include "stage/read/Structures.h"
+#include "stage/read/Tags.h"
 
 namespace movies {
 

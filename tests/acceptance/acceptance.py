@@ -27,6 +27,7 @@ from pet import (ABOUT_BUTTON, ABOUT_POSITION, ABOUT_SIZE, BARE_BACKGROUND, BUTT
 from process_status import status_kib
 from swfmarker import marker_movie
 from wayland import wayland_desktop
+from window_manager import tall_tray_at_scale_two, window_manager
 from xtool import Tools
 
 EAT, FRIEND, NIGHT = (255, 0, 255), (255, 128, 0), (128, 0, 0)
@@ -538,12 +539,15 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--hostile-maker", help="the program that writes the hostile movies")
     args = parser.parse_args()
-    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "xprop", "weston")):
+    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "wmctrl", "xwininfo", "xprop",
+                      "weston")):
         return 1
     app_dir = os.path.abspath(args.app_dir)
     workdir = tempfile.mkdtemp(prefix="pukh-acceptance-")
     scenarios = [(with_tray, Checks(workdir, "tray")), (without_tray, Checks(workdir, "no tray")),
-                 (wayland_desktop, Checks(workdir, "wayland"))]
+                 (wayland_desktop, Checks(workdir, "wayland")),
+                 (window_manager, Checks(workdir, "window manager")),
+                 (tall_tray_at_scale_two, Checks(workdir, "tall tray, scale 2"))]
     if args.hostile_maker:
         scenarios.append((lambda app, work, checks: hostile_movies(app, work, checks,
                                                                    args.hostile_maker),

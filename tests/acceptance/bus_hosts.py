@@ -77,9 +77,11 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(NOTIFICATIONS, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout):
-        number = self._next
-        self._next += 1
-        self._log(call="Notify", id=number, app=str(app), icon=str(icon), summary=str(summary),
+        # A message that replaces one still shown keeps its number.
+        number = int(replaces) if 0 < int(replaces) < self._next else self._next
+        self._next += number == self._next
+        self._log(call="Notify", id=number, replaces=int(replaces), app=str(app), icon=str(icon),
+                  summary=str(summary),
                   body=str(body), actions=[str(a) for a in actions],
                   hints={str(k): str(v) for k, v in hints.items()})
         return dbus.UInt32(number)

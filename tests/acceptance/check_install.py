@@ -91,6 +91,8 @@ def main():
         for name in found:
             with open(os.path.join(pic, name), "rb") as movie:
                 check(movie.read(3) in (b"FWS", b"CWS"), f"pic/{name} is an SWF file")
+        check(os.path.isfile(os.path.join(prefix, "pukh_audio.so")),
+              "the sound module is beside the program")
         icon = os.path.join(prefix, "pukhlyonysh.png")
         check(png_size(icon) == (32, 32), "the icon is a 32 x 32 PNG", png_size(icon))
 
@@ -127,7 +129,9 @@ def default_prefix(cmake, build, staged):
     check(result.returncode == 0, "cmake --install into /usr/local succeeds", result.stderr)
     local = os.path.join(staged, "usr", "local")
     found = sorted(os.listdir(local)) if os.path.isdir(local) else []
-    check(found == ["bin", "share"], "/usr/local gets only bin/ and share/", found)
+    check(found == ["bin", "lib", "share"], "/usr/local gets only bin/, lib/ and share/", found)
+    check(os.path.isfile(os.path.join(local, "lib", "pukhlyonysh", "pukh_audio.so")),
+          "the sound module is in /usr/local/lib/pukhlyonysh")
     check(os.access(os.path.join(local, "bin", "pukhlyonysh"), os.X_OK),
           "the program is in /usr/local/bin")
     movies = os.path.join(local, "share", "pukhlyonysh", "pic")

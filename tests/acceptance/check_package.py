@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The .deb package as a user gets it, and the folder install beside it.
 
-    check_package.py CPACK CMAKE BUILD_DIR SOURCE_DIR
+    check_package.py CPACK CMAKE BUILD_DIR
 
 Builds the package, checks what it holds and what it depends on, unpacks it
 into a folder (dpkg-deb -x: the test never touches the machine's own /usr),
@@ -46,6 +46,21 @@ def png_size(path):
 def desktop_keys(path):
     with open(path, encoding="utf-8") as source:
         return dict(line.split("=", 1) for line in source.read().splitlines() if "=" in line)
+
+
+def debian_copyright(path):
+    """The fields of a machine-readable copyright file, the first of each name; {} without it."""
+    try:
+        with open(path, encoding="utf-8") as source:
+            lines = source.read().splitlines()
+    except OSError:
+        return {}
+    fields = {}
+    for line in lines:
+        if line and not line[0].isspace() and ":" in line:
+            name, value = line.split(":", 1)
+            fields.setdefault(name, value.strip())
+    return fields
 
 
 class User:
@@ -112,23 +127,32 @@ def check_contents(deb, root, checks):
     contents = run(["dpkg-deb", "-c", deb]).stdout.splitlines()
     files = sorted(line.split()[-1][1:] for line in contents if not line.startswith("d"))
     expected = sorted(
-        ["/usr/bin/pukhlyonysh", "/usr/share/applications/pukhlyonysh.desktop"] +
+        ["/usr/bin/pukhlyonysh", "/usr/lib/pukhlyonysh/pukh_audio.so",
+         "/usr/share/applications/pukhlyonysh.desktop", "/usr/share/doc/pukhlyonysh/copyright"] +
         [f"/usr/share/pukhlyonysh/pic/{m}.swf" for m in MOVIES] +
         [f"/usr/share/icons/hicolor/{s}x{s}/apps/pukhlyonysh.png" for s in ICON_SIDES] +
         [f for f in files if f.startswith("/usr/share/metainfo/") and f.endswith(".metainfo.xml")])
     checks.check(files == expected and any("/metainfo/" in f for f in files),
-                 "it holds the program, the movies, the desktop entry, the icons and the "
-                 "metadata in the Linux layout, and nothing else", "\n".join(files))
+                 "it holds the program, its sound module, the movies, the desktop entry, the "
+                 "icons, the metadata and the copyright in the Linux layout, and nothing else",
+                 "\n".join(files))
+    checks.check(not any("example." in value for value in fields.values()),
+                 "its control fields name no placeholder", str(fields))
 
     result = run(["dpkg-deb", "-x", deb, root])
     checks.check(result.returncode == 0, "dpkg-deb -x unpacks it", result.stderr)
+    copyright_fields = debian_copyright(os.path.join(root, "usr/share/doc/pukhlyonysh/copyright"))
+    checks.check(copyright_fields.get("Format", "").startswith(
+        "https://www.debian.org/doc/packaging-manuals/copyright-format/")
+        and {"Files", "Copyright", "License"} <= set(copyright_fields),
+        "its copyright file is in the Debian format", str(copyright_fields))
     for side in ICON_SIDES:
         icon = os.path.join(root, f"usr/share/icons/hicolor/{side}x{side}/apps/pukhlyonysh.png")
         checks.check(png_size(icon) == (side, side), f"the {side}-pixel icon is that size",
                      str(png_size(icon)))
 
 
-def check_desktop_files(root, source, checks):
+def check_desktop_files(root, checks):
     entry = os.path.join(root, "usr/share/applications/pukhlyonysh.desktop")
     result = run(["desktop-file-validate", entry])
     checks.check(result.returncode == 0 and not result.stdout.strip(),
@@ -147,11 +171,12 @@ def check_desktop_files(root, source, checks):
     checks.check(len(infos) == 1 and result.returncode == 0, "appstreamcli validate passes",
                  result.stdout + result.stderr)
     text = open(infos[0], encoding="utf-8").read() if infos else ""
-    shots = [part.split("</image>")[0] for part in text.split("<image>")[1:]]
-    checks.check(bool(shots) and all(
-        os.path.isfile(os.path.join(source, "docs", "screenshots", os.path.basename(s)))
-        and "/docs/screenshots/" in s for s in shots),
-        "its screenshots are the ones in docs/", str(shots))
+    checks.check(bool(text) and "example." not in text and "<url" not in text
+                 and "<screenshot" not in text,
+                 "with no address given, the metadata names no link and no placeholder", text)
+    checks.check(os.path.basename(infos[0]) == "ru.pukhlyonysh.Pukhlyonysh.metainfo.xml"
+                 if infos else False, "the metadata file is named after its component ID",
+                 str(infos))
     checks.check("<launchable type=\"desktop-id\">pukhlyonysh.desktop</launchable>" in text,
                  "the metadata launches the desktop entry")
 
@@ -235,7 +260,7 @@ def portable_folder(cmake, build, user, checks, workdir):
 
 
 def main():
-    cpack, cmake, build, source = sys.argv[1:5]
+    cpack, cmake, build = sys.argv[1:4]
     if missing_tools(("dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli",
                        "file", "Xvfb", "openbox", "xdotool")):
         return 1
@@ -247,7 +272,7 @@ def main():
         if deb:
             root = os.path.join(workdir, "root")
             check_contents(deb, root, checks)
-            check_desktop_files(root, source, checks)
+            check_desktop_files(root, checks)
             packaged_program(root, User(workdir, "packaged"), checks, workdir)
         portable_folder(cmake, build, User(workdir, "portable"), checks, workdir)
     except Exception as error:  # noqa: BLE001 - reported as a failed check

@@ -32,6 +32,8 @@ HUNGRY_INI = {
     "voz": {"g": "7", "g2": "100"},
     "z": {"z": "300"},
 }
+# Already hungry enough to lose life when loaded.
+NEEDY_INI = dict(HUNGRY_INI, param=dict(HUNGRY_INI["param"], eat="2"))
 AGE_LABEL = (80, 312, 39, 13)
 
 
@@ -151,6 +153,35 @@ def host_before_the_pet(app_dir, workdir, checks):
         desktop.close(checks)
 
 
+def needy_when_hidden(app_dir, workdir, checks):
+    """A pet loaded in neglect calls as it is hidden, each time, one message replacing the last."""
+    desktop = BusDesktop(os.path.join(workdir, "needy"), checks)
+    try:
+        desktop.start("watcher")
+        desktop.start("notifications")
+        folder = make_folder(app_dir, os.path.join(workdir, "pet-needy"), NEEDY_INI)
+        pet = Pet(desktop.desktop, desktop.tools, folder)
+        service = wait_for(lambda: registrations(desktop), 10, "the item")[0]["service"]
+        time.sleep(1)
+        checks.check(not desktop.calls("notifications", "Notify"),
+                     "shown, the needy pet sends no notification")
+        for time_round in ("first", "second"):
+            hide(pet, checks, f"the triangle hides the needy pet, the {time_round} time")
+            count = 1 if time_round == "first" else 2
+            checks.check(eventually(lambda: len(desktop.calls("notifications", "Notify")) == count,
+                                    3), f"hidden in need, it calls at once, the {time_round} time")
+            checks.check(holds_for(lambda: len(desktop.calls("notifications", "Notify")) == count,
+                                   2), "and just once")
+            desktop.ask("call", service, "/StatusNotifierItem", ITEM + ".Activate", "[0, 0]")
+            wait_for(pet.shown, 3, "the window to come back")
+        first, second = desktop.calls("notifications", "Notify")[:2]
+        checks.check(second["replaces"] == first["id"],
+                     "the second message takes the place of the first", f"{first} {second}")
+        pet.stop()
+    finally:
+        desktop.close(checks)
+
+
 def host_after_the_pet(app_dir, workdir, checks):
     desktop = BusDesktop(os.path.join(workdir, "late"), checks)
     try:
@@ -202,6 +233,7 @@ def main():
     workdir = tempfile.mkdtemp(prefix="pukh-dbus-desktop-")
     scenarios = [(host_before_the_pet, Checks(workdir, "watcher first")),
                  (host_after_the_pet, Checks(workdir, "watcher later")),
+                 (needy_when_hidden, Checks(workdir, "needy when hidden")),
                  (x_tray_after_the_pet, Checks(workdir, "trayer later"))]
     return run_scenarios(app_dir, workdir, scenarios, args.keep)
 

@@ -46,8 +46,9 @@ def holds_for(condition, seconds, interval=0.1):
 
 
 class Desktop:
-    def __init__(self, workdir, tray=True):
+    def __init__(self, workdir, tray=True, tray_height=32):
         self.workdir = workdir
+        self.tray_height = tray_height
         self._processes = []
         self.trayer = None
         self.x = self.screen = None
@@ -124,7 +125,7 @@ class Desktop:
     def start_tray(self):
         self.trayer = self.spawn(
             ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-             "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true",
+             "--height", str(self.tray_height), "--SetDockType", "true", "--SetPartialStrut", "true",
              "--transparent", "false"], "trayer.log")
         wait_for(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), 10, "the tray host")
 

@@ -93,9 +93,12 @@ def read_ini(path):
 
 
 def make_folder(app_dir, folder, ini=None, movies=None):
-    """A fresh copy of the program and pic/; movies maps a name to new bytes or None (absent)."""
+    """A fresh copy of the program, its sound module and pic/; movies maps a name to new
+    bytes or None (absent)."""
     os.makedirs(folder)
     shutil.copy2(os.path.join(app_dir, "pukhlyonysh"), folder)
+    if os.path.exists(os.path.join(app_dir, "pukh_audio.so")):
+        shutil.copy2(os.path.join(app_dir, "pukh_audio.so"), folder)
     shutil.copytree(os.path.join(app_dir, "pic"), os.path.join(folder, "pic"))
     for name, content in (movies or {}).items():
         path = os.path.join(folder, "pic", name + ".swf")
@@ -112,14 +115,16 @@ def make_folder(app_dir, folder, ini=None, movies=None):
 class Pet:
     """One running copy of the program and its windows."""
 
-    def __init__(self, desktop, tools, folder, program=None, ini=None, **spawn):
-        """program and ini default to the ones in folder; spawn goes to Desktop.spawn."""
+    def __init__(self, desktop, tools, folder, program=None, ini=None, scale=1, **spawn):
+        """program and ini default to the ones in folder; scale is the QT_SCALE_FACTOR the
+        program runs at, which spawn's env sets; spawn goes to Desktop.spawn."""
         self.desktop, self.tools, self.folder = desktop, tools, folder
+        self.main_size = (MAIN_SIZE[0] * scale, MAIN_SIZE[1] * scale)
         self.ini = ini or os.path.join(folder, "file.ini")
         self.process = desktop.spawn([program or os.path.join(folder, "pukhlyonysh")], "pet.log",
                                      cwd="/", **spawn)
         try:
-            self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 20, "the main window")
+            self._main = wait_for(lambda: self.window_sized(self.main_size), 20, "the main window")
         except TimeoutError as missing:
             report = self.start_report()
             self.stop()
@@ -142,7 +147,7 @@ class Pet:
     def main(self):
         """The main window; found again if the program has made its native window anew."""
         if self.tools.info(self._main) is None:
-            self._main = self.window_sized(MAIN_SIZE, visible=False) or self._main
+            self._main = self.window_sized(self.main_size, visible=False) or self._main
         return self._main
 
     @property

@@ -2,8 +2,10 @@
 
 Put in place of one of the pet's movies, such a movie tells from a single pixel
 which movie the stage is showing. The file is a plain uncompressed SWF: a
-background colour, one rectangle shape, one frame."""
+background colour, one rectangle shape, one frame, and when asked a tone that
+starts with the frame and plays on."""
 
+import math
 import struct
 
 TWIPS = 20
@@ -57,11 +59,23 @@ def _rectangle_records(width, height):
     return bits.to_bytes()
 
 
-def marker_movie(colour, width=100, height=100):
+def _tone_tags(frequency):
+    """DefineSound of half a second of a sine at 22050 Hz, 16-bit mono, and a StartSound
+    that loops it a thousand times; a whole number of periods fits in it when
+    frequency is even."""
+    rate, frames = 22050, 11025
+    samples = b"".join(struct.pack("<h", round(12000 * math.sin(2 * math.pi * frequency * i / rate)))
+                       for i in range(frames))
+    define = struct.pack("<HBI", 2, 0x3A, frames) + samples  # PCM little-endian, 22 kHz, 16-bit
+    start = struct.pack("<HBH", 2, 0x04, 1000)  # with loops
+    return _tag(14, define) + _tag(15, start)
+
+
+def marker_movie(colour, width=100, height=100, tone=None):
     rgb = bytes(colour)
     shape = (struct.pack("<H", 1) + _rect(width, height) + b"\x01\x00" + rgb + b"\x00"
              + _rectangle_records(width, height))
     tags = (_tag(9, rgb) + _tag(2, shape) + _tag(26, b"\x06" + struct.pack("<HH", 1, 1) + b"\x00")
-            + _tag(1, b"") + _tag(0, b""))
+            + (_tone_tags(tone) if tone else b"") + _tag(1, b"") + _tag(0, b""))
     body = _rect(width, height) + struct.pack("<HH", 12 << 8, 1) + tags
     return b"FWS" + bytes([8]) + struct.pack("<I", 8 + len(body)) + body

@@ -152,6 +152,135 @@ TEST_F(SaveFileTest, WindowsFileLoadsAndKeepsItsLineEndsAndForeignContent) {
     EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// The text with each "\n" turned into the given line end.
+std::string WithLineEnds(const std::string& text, const std::string& ending) {
+    std::string result;
+    for (char c : text) {
+        result += c == '\n' ? ending : std::string(1, c);
+    }
+    return result;
+}
+
+TEST_F(SaveFileTest, EveryKindOfLineEndLoadsAndIsKeptBySave) {
+    const std::string before = "; mine\n[param]\nnastr=5\neat=7\n\n[z]\nz=12\n";
+    const std::string after =
+        "; mine\n[param]\nnastr=1\neat=3\nmed=2\nfriend=4\nnight=5\ngig=6\ntual=7\n"
+        "\n[z]\nz=10\n\n[voz]\ng=8\ng2=9\n";
+    struct Case {
+        const char* name;
+        const char* ending;
+    };
+    const Case cases[] = {{"LF", "\n"}, {"CR alone", "\r"}, {"CR LF", "\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(ini, WithLineEnds(before, c.ending));
+        EXPECT_EQ(Load(), (Saved{5, 90, 7, 90, 100, 100, 15, 0, 0, 12}));
+        SavePet(PetWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ini);
+        EXPECT_EQ(TempFolder::Read(ini), WithLineEnds(after, c.ending));
+        EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    }
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// The same file, untouched: same inode, size and modification time.
+void ExpectUntouched(const struct stat& before, const std::string& path) {
+    const struct stat now = StatOf(path);
+    EXPECT_EQ(now.st_ino, before.st_ino);
+    EXPECT_EQ(now.st_size, before.st_size);
+    EXPECT_EQ(now.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(now.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(now.st_mode, before.st_mode);
+}
+
+TEST_F(SaveFileTest, FileItsOwnerMadeReadOnlyLoadsButIsNeverReplaced) {
+    const std::string before = "[param]\nnastr=5\n[mine]\nkeep=this\n";
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool throughLink;  // file.ini is a link to the file
+        bool saved;
+    };
+    const Case cases[] = {
+        {"read-only for all", 0444, false, false},
+        {"read-only for the owner alone", 0400, false, false},
+        {"read-only and executable", 0555, false, false},
+        {"the owner may not write though the group may", 0464, false, false},
+        {"read-only behind a link", 0444, true, false},
+        {"writable", 0644, false, true},
+        {"writable for the owner alone", 0600, false, true},
+    };
+    const std::string target = folder.File("pet.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ini);
+        std::filesystem::remove(target);
+        const std::string& file = c.throughLink ? target : ini;
+        TempFolder::Write(file, before);
+        if (c.throughLink) {
+            std::filesystem::create_symlink("pet.ini", ini);
+        }
+        chmod(file.c_str(), c.mode);
+        const struct stat old = StatOf(file);
+
+        EXPECT_EQ(Load(), (Saved{5, 90, 30, 90, 100, 100, 15, 0, 0, 150}));
+        const std::string error = SaveError(PetWith(kDefaults), ini);
+        EXPECT_EQ(StatOf(file).st_mode & 07777, c.mode);
+        if (c.saved) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Load(), kDefaults);
+            continue;
+        }
+        EXPECT_EQ(error, "Unable to write to " + ini);
+        ExpectUntouched(old, file);
+        chmod(file.c_str(), 0600);
+        EXPECT_EQ(TempFolder::Read(file), before);
+        EXPECT_EQ(folder.Listing(), c.throughLink ? "file.ini pet.ini " : "file.ini ");
+    }
+}
+
+TEST_F(SaveFileTest, FileLargerThanTheLimitIsNeitherReadNorWritten) {
+    const std::string pet = "[param]\nnastr=5\n[z]\nz=12\n";
+    struct Case {
+        const char* name;
+        std::uintmax_t size;  // the pet, then zero bytes up to this size
+        bool read;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"room for the pet's keys", kMaxSaveFileSize - 200, true, true},
+        {"exactly the limit, which the save would pass", kMaxSaveFileSize, true, false},
+        {"one byte past it", kMaxSaveFileSize + 1, false, false},
+        {"a gibibyte", std::uintmax_t{1} << 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::Write(ini, pet);
+        std::filesystem::resize_file(ini, c.size);  // sparse: no disk needed
+        const struct stat old = StatOf(ini);
+
+        EXPECT_EQ(Load(), c.read ? (Saved{5, 90, 30, 90, 100, 100, 15, 0, 0, 12}) : kDefaults);
+        const std::string error = SaveError(PetWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ini);
+        if (c.saved) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Load(), (Saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            continue;
+        }
+        EXPECT_EQ(error, "Unable to write to " + ini);
+        ExpectUntouched(old, ini);
+        if (c.size <= 2 * kMaxSaveFileSize) {
+            std::string padded = pet;
+            padded.resize(c.size, '\0');
+            EXPECT_EQ(TempFolder::Read(ini), padded);
+        }
+        EXPECT_EQ(folder.Listing(), "file.ini ");
+    }
+}
+
 TEST_F(SaveFileTest, ByteOrderMarkIsNoPartOfTheFirstSectionAndIsKept) {
     TempFolder::Write(ini, "\xEF\xBB\xBF[param]\r\nnastr=5\r\n[mine]\r\nkeep=this\r\n");
     EXPECT_EQ(Load(), (Saved{5, 90, 30, 90, 100, 100, 15, 0, 0, 150}));
@@ -294,10 +423,11 @@ TEST_F(SaveFileTest, BadFilesLoadWhatTheyCanAndNeverThrow) {
         {"junk around good sections",
          junk + "\n[param]\nmed=-3\n" + junk + "\n[voz]\ng=4\n",
          {70, -3, 30, 90, 100, 100, 15, 4, 0, 150}},
-        {"a megabyte of one line",
-         std::string(1 << 20, 'a') + "\n[z]\nz=9\n",
+        {"one line nearly as long as the largest file",
+         std::string(kMaxSaveFileSize - 16, 'a') + "\n[z]\nz=9\n",
          {70, 90, 30, 90, 100, 100, 15, 0, 0, 9}},
-        {"a megabyte-long value", "[param]\nnastr=" + std::string(1 << 20, '1') + "\n", kDefaults},
+        {"a value nearly as long as the largest file",
+         "[param]\nnastr=" + std::string(kMaxSaveFileSize - 16, '1') + "\n", kDefaults},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,8 +107,9 @@ TEST_F(Player, AMovieThatStopsItselfKeepsShowingItsFrame) {
 TEST_F(Player, MissingOrBrokenFilesLeaveTheStageEmpty) {
     stage_.resize(100, 100);
     stage_.show();
+    // Cut inside its header: a file cut among its tags plays what came before the cut.
     Bytes broken = TwoColourMovie();
-    broken.resize(broken.size() / 2);
+    broken.resize(12);
     for (const QString& path : {dir_.filePath("missing.swf"), Write("text.swf", {'h', 'i'}),
                                 Write("broken.swf", broken), dir_.path()}) {
         stage_.SetMovie(Write("good.swf", TwoColourMovie()));

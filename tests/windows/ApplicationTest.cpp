@@ -8,10 +8,9 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // ASCII names for docks and the window system, the Russian one for people.
+    // ASCII names for docks and the window system.
     void NamesMatchTheDesktopEntry() {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Pukhlyonysh"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Пухлёныш"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("pukhlyonysh"));
     }
 

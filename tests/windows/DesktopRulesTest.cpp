@@ -1,4 +1,5 @@
 #include <QEvent>
+#include <QShowEvent>
 
 #include "tests/windows/WindowTesting.h"
 #include "ui/DesktopRules.h"
@@ -26,6 +27,10 @@ protected:
             rules_.WindowStateChanged();
         }
         QWidget::changeEvent(event);
+    }
+    void showEvent(QShowEvent* event) override {
+        rules_.WindowAboutToShow();
+        QWidget::showEvent(event);
     }
 
 private:
@@ -85,7 +90,9 @@ private slots:
     }
 
     // On Wayland the mask only takes the input; the corners must be
-    // see-through in the picture.
+    // see-through in the picture. X11 cuts the window as it is shown, in
+    // device pixels where the server can, else (as here, with no server)
+    // with the same mask.
     void TheOutlineCutsInputEverywhereAndThePictureOnWayland_data() {
         QTest::addColumn<WindowSystem>("system");
         QTest::addColumn<bool>("translucent");
@@ -99,6 +106,7 @@ private slots:
         RuledWindow window(system);
         const QPolygon outline({{0, 10}, {10, 0}, {100, 0}, {100, 80}, {0, 80}});
         window.Rules().SetOutline(outline);
+        window.show();
         QCOMPARE(window.mask(), QRegion(outline, Qt::WindingFill));
         QCOMPARE(window.testAttribute(Qt::WA_TranslucentBackground), translucent);
         QCOMPARE(window.Rules().PaintsOutlineOnly(), translucent);

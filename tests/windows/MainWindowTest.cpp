@@ -26,7 +26,7 @@ const char* ClassOf(Kind kind) {
         case Kind::CareButton:
             return "TdxfColorButton";
         case Kind::Separator:
-            return "QLineEdit";
+            return "TSeparatorLine";
     }
     return "";
 }

@@ -30,7 +30,10 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--info") {
             options.info = true;
-        } else if (arg == "--frame" || arg == "--quality" || arg == "--size" || arg == "-o") {
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--frame" || arg == "--quality" || arg == "--size" || arg == "-o" ||
+                   arg == "--sound") {
             if (!hasValue) {
                 return Error(arg + " needs a value");
             }
@@ -52,6 +55,9 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             if (arg == "-o") {
                 options.output = value;
             }
+            if (arg == "--sound") {
+                options.sound = value;
+            }
         } else if (!arg.empty() && arg[0] == '-') {
             return Error("unknown option: " + arg);
         } else if (options.movie.empty()) {
@@ -62,14 +68,18 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
     }
     const char* usage =
         "usage: swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png"
-        " | swfrender MOVIE.swf --info";
+        " | swfrender MOVIE.swf [--frame N] --sound OUT.wav | swfrender MOVIE.swf --info"
+        " | swfrender MOVIE.swf --trace [--frame N] [-o OUT.png]";
     if (options.movie.empty()) {
         return Error(usage);
     }
     if (options.info && rendering) {
         return Error("--info takes no other options");
     }
-    if (!options.info && options.output.empty()) {
+    if (options.info && options.trace) {
+        return Error("--info takes no other options");
+    }
+    if (!options.info && !options.trace && options.output.empty() && options.sound.empty()) {
         return Error(usage);
     }
     return ParsedOptions{options, {}};

@@ -4,19 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "stage/RenderQuality.h"
+#include "stage/draw/RenderQuality.h"
 
 // The command line of swfrender:
 //   swfrender MOVIE.swf [--frame N] [--quality low|high] [--size WxH] -o OUT.png
+//   swfrender MOVIE.swf [--frame N] --sound OUT.wav   (the sound of frames 1 to N; -o too)
 //   swfrender MOVIE.swf --info
+//   swfrender MOVIE.swf --trace [--frame N] [-o OUT.png]: prints the scripts' trace lines
 struct RenderOptions {
     std::string movie;
     bool info = false;
+    bool trace = false;
     int frame = 1;
     stage::RenderQuality quality = stage::RenderQuality::High;
     int width = 0;  // 0: the movie's own size
     int height = 0;
     std::string output;
+    std::string sound;  // empty: no sound written
 };
 
 inline constexpr int kMaxRenderSide = 8192;

@@ -1,18 +1,25 @@
 #include <QImage>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "stage/MoviePlayback.h"
-#include "stage/SwfReader.h"
-#include "stage/SwfTagNames.h"
+#include "stage/play/MoviePlayback.h"
+#include "stage/read/SwfReader.h"
+#include "stage/read/TagNames.h"
+#include "stage/sound/Decode.h"
 #include "tools/swfrender/RenderOptions.h"
+#include "tools/swfrender/SoundRecording.h"
 
 #include "swf/Units.h"
 namespace {
 
 // All images of one frame together, the picture itself included.
 constexpr std::size_t kFrameBytes = std::size_t{256} << 20;
+// The longest sound written: six hours, well inside a WAV file's four gigabytes.
+constexpr double kMaxSoundSeconds = 6 * 3600;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "swfrender: %s\n", message.c_str());
@@ -26,9 +33,52 @@ void PrintInfo(const swf::Movie& movie) {
                 (double(s.yMax) - s.yMin) / swf::kTwipsPerPixel);
     std::printf("frame rate: %g\n", movie.frameRate);
     std::printf("frames: %d\n", movie.frameCount);
+    std::map<std::string, std::size_t> unplayed;
+    for (const auto& [id, sound] : movie.sounds) {
+        if (!sound::Plays(sound->encoding.format)) {
+            ++unplayed[sound::FormatName(sound->encoding.format)];
+        }
+    }
+    const swf::StreamHead* stream = movie.timeline.stream.get();
+    if (stream != nullptr && !sound::Plays(stream->encoding.format)) {
+        ++unplayed[sound::FormatName(stream->encoding.format) + " stream"];
+    }
+    if (!movie.sounds.empty()) {
+        std::printf("sounds: %zu\n", movie.sounds.size());
+    }
+    if (stream != nullptr) {
+        std::printf("stream: %s\n", sound::FormatName(stream->encoding.format).c_str());
+    }
+    for (const auto& [format, count] : unplayed) {
+        std::printf("not played: %s (%zu)\n", format.c_str(), count);
+    }
     for (const auto& [code, count] : movie.undrawnTags) {
         std::printf("not drawn: %s (%zu)\n", stage::SwfTagName(code).c_str(), count);
     }
+}
+
+// Plays frames 1 to options.frame, recording their sound when asked.
+int Play(const RenderOptions& options, std::shared_ptr<const swf::Movie> movie,
+         stage::MoviePlayback& playback) {
+    std::optional<SoundRecording> recording;
+    if (!options.sound.empty()) {
+        if (options.frame / PlayedFrameRate(*movie) > kMaxSoundSeconds) {
+            return Fail("the sound of " + std::to_string(options.frame) +
+                        " frames is longer than a WAV file may be");
+        }
+        recording.emplace(movie, options.sound);
+        recording->Frame(playback.RootFrame());
+    }
+    for (int frame = 1; frame < options.frame; ++frame) {
+        playback.NextFrame();
+        if (recording) {
+            recording->Frame(playback.RootFrame());
+        }
+    }
+    if (recording && !recording->Close()) {
+        return Fail("cannot write " + options.sound);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -49,9 +99,19 @@ int main(int argc, char** argv) {
         PrintInfo(*read.movie);
         return 0;
     }
-    stage::MoviePlayback playback(read.movie);
-    for (int frame = 1; frame < options.frame; ++frame) {
-        playback.NextFrame();
+    stage::ScriptSettings scripts;
+    if (options.trace) {
+        scripts.trace = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    }
+    const std::string folder = std::filesystem::path(options.movie).parent_path().string();
+    scripts.folder = folder.empty() ? "." : folder;
+    stage::MoviePlayback playback(read.movie, std::move(scripts));
+    if (const int played = Play(options, read.movie, playback); played != 0) {
+        return played;
+    }
+    std::fflush(stdout);
+    if (options.output.empty()) {
+        return 0;
     }
     const QSize size =
         options.width > 0 ? QSize(options.width, options.height) : playback.StageSize();

@@ -1,6 +1,8 @@
 #include "ui/controls/TdxfColorButton.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,12 +11,15 @@
 #include <cmath>
 
 #include "ui/controls/FittedFont.h"
+#include "ui/controls/KeyboardUse.h"
 
 namespace {
 
 constexpr int kShadingSteps = 32;
 // Clear space between the caption's ink and the oval, left and right.
 constexpr double kCaptionMargin = 2;
+// The dotted focus mark runs this far inside the oval's rim.
+constexpr double kFocusMarkInset = 3.5;
 
 // Whether the caption, centred, keeps the margin from the oval: the corners
 // of its ink, widened by the margin, lie inside the ellipse.
@@ -94,12 +99,16 @@ QPixmap ShadedFace(QSize size, qreal ratio, const QColor& color, bool pressed) {
 
 }  // namespace
 
-TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent), captionFont_(font()) {}
+TdxfColorButton::TdxfColorButton(QWidget* parent) : QWidget(parent), captionFont_(font()) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void TdxfColorButton::SetCaption(const QString& caption) {
     caption_ = caption;
     FitCaption();
     update();
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void TdxfColorButton::FitCaption() {
@@ -130,11 +139,31 @@ void TdxfColorButton::SetTextColor(const QColor& color) {
 }
 
 void TdxfColorButton::SetButtonEnabled(bool enabled) {
-    buttonEnabled_ = enabled;
     if (!enabled) {
         pressed_ = false;
     }
+    if (enabled == buttonEnabled_) {
+        return;
+    }
+    buttonEnabled_ = enabled;
     update();
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TdxfColorButton::Press() {
+    if (buttonEnabled_) {
+        emit Click();
+    }
+}
+
+void TdxfColorButton::SetPressed(bool pressed) {
+    if (pressed != pressed_) {
+        pressed_ = pressed;
+        update();
+    }
 }
 
 void TdxfColorButton::paintEvent(QPaintEvent*) {
@@ -145,15 +174,22 @@ void TdxfColorButton::paintEvent(QPaintEvent*) {
 
     painter.setFont(captionFont_);
     const int flags = Qt::AlignCenter | Qt::TextDontClip;
+    const QColor ink = buttonEnabled_ ? textColor_ : palette().color(QPalette::Dark);
     if (!buttonEnabled_) {
         painter.setPen(palette().color(QPalette::Light));
         painter.drawText(rect().translated(1, 1), flags, caption_);
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(ink);
         painter.drawText(rect(), flags, caption_);
-        return;
+    } else {
+        painter.setPen(ink);
+        painter.drawText(pressedFace ? rect().translated(1, 1) : rect(), flags, caption_);
     }
-    painter.setPen(textColor_);
-    painter.drawText(pressedFace ? rect().translated(1, 1) : rect(), flags, caption_);
+    if (ShowsFocusMark(*this)) {
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(kFocusMarkInset, kFocusMarkInset,
+                                                    -kFocusMarkInset, -kFocusMarkInset));
+    }
 }
 
 void TdxfColorButton::resizeEvent(QResizeEvent*) {
@@ -185,4 +221,45 @@ void TdxfColorButton::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) {
         emit Click();
     }
+}
+
+void TdxfColorButton::keyPressEvent(QKeyEvent* event) {
+    ShowKeyboardCues(true);
+    switch (PushKeyOf(*event)) {
+        case PushKey::Down:
+            SetPressed(buttonEnabled_);
+            break;
+        case PushKey::Click:
+            Press();
+            break;
+        case PushKey::Up:
+        case PushKey::None:
+            // Escape and the rest go on to the window.
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void TdxfColorButton::keyReleaseEvent(QKeyEvent* event) {
+    if (PushKeyOf(*event) != PushKey::Up || !pressed_) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    SetPressed(false);
+    Press();
+}
+
+void TdxfColorButton::focusInEvent(QFocusEvent* event) {
+    NoteFocusIn(*event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+// A button left while Space holds it down springs back without a click.
+void TdxfColorButton::focusOutEvent(QFocusEvent* event) {
+    SetPressed(false);
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/TdxfProgressBar.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -11,10 +12,20 @@ TdxfProgressBar::TdxfProgressBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TdxfProgressBar::SetPosition(int position) {
-    if (position != position_) {
-        position_ = position;
-        update();
+    if (position == position_) {
+        return;
     }
+    const int shown = ShownValue();
+    position_ = position;
+    update();
+    if (ShownValue() != shown) {
+        QAccessibleValueChangeEvent event(this, ShownValue());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+int TdxfProgressBar::ShownValue() const {
+    return std::clamp(position_, kMinimum, kMaximum);
 }
 
 int TdxfProgressBar::FilledColumns(int position, int width) {

@@ -1,0 +1,48 @@
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <memory>
+
+#include "stage/play/MoviePlayback.h"
+#include "stage/read/SwfReader.h"
+#include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/script/Assembler.h"
+
+namespace {
+
+// A two-frame movie whose first frame runs a loop of `iterations` steps each time it is
+// shown: arithmetic, a variable on the root and a property of the root clip.
+std::shared_ptr<const swf::Movie> ScriptHeavyMovie(int iterations) {
+    Assembler as;
+    as.Push("i").Push(0.0).Op(0x1D);
+    const std::size_t loop = as.Size();
+    as.Push("s").Push("s").Op(0x1C).Push("i").Op(0x1C).Push(2.0).Op(0x0C).Op(0x47).Op(0x1D);
+    as.Push("_root").Op(0x1C).Push("_alpha").Push("i").Op(0x1C).Push(100.0).Op(0x3F).Op(0x4F);
+    as.Push("i").Push("i").Op(0x1C).Op(0x50).Op(0x1D);
+    as.Push("i").Op(0x1C).Push(double(iterations)).Op(0x48);
+    as.If(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
+    as.Op(0);
+    const stage::Bytes doAction = stage::Tag(swf::TagCode::DoAction, as.Bytes());
+    const stage::Bytes bytes =
+        stage::Movie({0, 8000, 0, 6000}, {stage::RectangleShape(1, {0, 2000, 0, 2000}, 0x3060C0FF),
+                                          stage::PlaceObject2(1, 1), doAction, stage::ShowFrame(),
+                                          stage::ShowFrame(), stage::End()});
+    return stage::ReadSwf(bytes.data(), bytes.size()).movie;
+}
+
+// One frame of the movie: the script's loop, then the picture.
+void BM_ScriptHeavyFrame(benchmark::State& state) {
+    stage::MoviePlayback playback(ScriptHeavyMovie(int(state.range(0))));
+    QImage image(playback.StageSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        playback.NextFrame();
+        playback.Render(image, stage::RenderQuality::High);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+BENCHMARK(BM_ScriptHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

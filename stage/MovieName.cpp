@@ -1,5 +1,0 @@
-#include "stage/MovieName.h"
-
-std::string MoviePath(const std::string& programFolder, const MovieName& name) {
-    return programFolder + "pic/" + name + ".swf";
-}

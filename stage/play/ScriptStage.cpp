@@ -1,0 +1,158 @@
+#include "stage/play/ScriptStage.h"
+
+#include <algorithm>
+
+#include "stage/play/MovieFolderFile.h"
+#include "stage/play/Timeline.h"
+#include "swf/Limits.h"
+#include "swf/Units.h"
+
+namespace stage {
+
+namespace {
+
+// Action lists one frame may start (frames, gotos and the lists they start in turn).
+constexpr std::size_t kMaxListsPerFrame = 1 << 16;
+
+}  // namespace
+
+ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
+    : movie_(movie),
+      trace_(std::move(settings.trace)),
+      folder_(std::move(settings.folder)),
+      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this, settings.budget)) {}
+
+ScriptStage::~ScriptStage() = default;
+
+void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
+    for (const swf::ActionBlock& block : frame.initActions) {
+        if (block.bytes != nullptr && initialised_.insert(block.bytes.get()).second) {
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
+    for (const swf::ActionBlock& block : frame.actions) {
+        if (block.bytes != nullptr && !block.bytes->empty()) {
+            queue_.push_back(
+                Pending{alive_.at(clip), script::Code{block.bytes, 0, block.bytes->size()}});
+        }
+    }
+}
+
+void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
+    const auto order = alive_.find(clip);
+    if (order == alive_.end()) {
+        return;
+    }
+    if (const auto* actions = clip->ClipActions()) {
+        for (const swf::ClipAction& action : *actions) {
+            if ((action.events & events) != 0 && action.code != nullptr) {
+                queue_.push_back(
+                    Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+            }
+        }
+    }
+    if ((events & kClipEventLoad) != 0) {
+        queue_.push_back(Pending{order->second, {}, "onLoad"});
+    }
+}
+
+void ScriptStage::RunQueue() {
+    std::size_t ran = 0;
+    while (!queue_.empty() && ran < kMaxListsPerFrame) {
+        std::vector<Pending> now;
+        now.swap(queue_);
+        for (const Pending& p : now) {
+            if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
+                if (p.construct) {
+                    vm_->ConstructClip(clip->second);
+                } else if (p.method != nullptr) {
+                    vm_->CallHandler(clip->second, p.method);
+                } else {
+                    vm_->Run(p.code, clip->second);
+                }
+            }
+            ++ran;
+        }
+    }
+    queue_.clear();
+}
+
+void ScriptStage::BeginFrame() {
+    ++frames_;
+    vm_->BeginFrame();
+}
+
+void ScriptStage::EndFrame() {
+    // onEnterFrame in the order the clips were made, on those still alive.
+    std::vector<std::uint64_t> clips;
+    for (const auto& [order, clip] : byOrder_) {
+        if (clip->scriptObject != nullptr) {
+            clips.push_back(order);
+        }
+    }
+    for (const auto& [order, clip] : byOrder_) {
+        if (clip->ClipActions() != nullptr) {
+            ClipEvent(clip, kClipEventEnterFrame);
+        }
+    }
+    RunQueue();
+    for (std::uint64_t order : clips) {
+        if (const auto clip = byOrder_.find(order); clip != byOrder_.end()) {
+            vm_->CallHandler(clip->second, "onEnterFrame");
+        }
+    }
+    RunQueue();
+    vm_->RunTimers();
+    RunQueue();
+    if (vm_->heap.WantsCollection()) {
+        std::vector<script::Clip*> live;
+        for (const auto& [order, clip] : byOrder_) {
+            live.push_back(clip);
+        }
+        vm_->Collect(live);
+    }
+}
+
+void ScriptStage::Born(TimelineInstance* clip) {
+    alive_[clip] = ++made_;
+    byOrder_[made_] = clip;
+    queue_.push_back(Pending{made_, {}, nullptr, true});
+}
+
+void ScriptStage::Gone(TimelineInstance* clip) {
+    if (const auto it = alive_.find(clip); it != alive_.end()) {
+        byOrder_.erase(it->second);
+        alive_.erase(it);
+    }
+    vm_->ClipGone(clip);
+}
+
+void ScriptStage::Trace(const std::string& line) {
+    if (trace_) {
+        trace_(line);
+    }
+}
+
+double ScriptStage::Milliseconds() {
+    const double rate = movie_.frameRate > 0 ? movie_.frameRate : 12;
+    return double(frames_) * 1000.0 / rate;
+}
+
+script::Clip* ScriptStage::Level(int level) {
+    return level == 0 ? root_ : nullptr;
+}
+
+double ScriptStage::StageWidth() {
+    return (double(movie_.stage.xMax) - movie_.stage.xMin) / swf::kTwipsPerPixel;
+}
+
+std::optional<std::string> ScriptStage::ReadFile(std::string_view url) {
+    return ReadMovieFolderFile(folder_, url, swf::kMaxUncompressedLength);
+}
+
+double ScriptStage::StageHeight() {
+    return (double(movie_.stage.yMax) - movie_.stage.yMin) / swf::kTwipsPerPixel;
+}
+
+}  // namespace stage

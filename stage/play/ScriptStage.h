@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stage/script/Vm.h"
+#include "swf/Movie.h"
+
+namespace stage {
+
+class TimelineInstance;
+
+// How a playing movie's scripts are set up: where trace lines go, the folder they may load
+// files from (none when empty) and what they may spend.
+struct ScriptSettings {
+    std::function<void(const std::string&)> trace;
+    std::string folder;
+    script::ScriptBudget budget;
+};
+
+// Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
+inline constexpr std::uint32_t kClipEventLoad = 0x01;
+inline constexpr std::uint32_t kClipEventEnterFrame = 0x02;
+inline constexpr std::uint32_t kClipEventData = 0x100;
+inline constexpr std::uint32_t kClipEventInitialize = 0x200;
+inline constexpr std::uint32_t kClipEventConstruct = 0x40000;
+
+// The scripts of one playing movie: the machine, the queue of action lists that frames and
+// gotos start, and the clock. Action lists run in the order Flash runs them: each frame's
+// lists after the whole tree has moved, parents before the children they placed, then the
+// lists that gotos in them started. The clock runs at the frame rate from zero, so every
+// run of a movie gives the same script time.
+class ScriptStage final : public script::Stage {
+public:
+    using TraceSink = std::function<void(const std::string&)>;
+    ScriptStage(const swf::Movie& movie, ScriptSettings settings);
+    ~ScriptStage() override;
+
+    script::Vm& Machine() { return *vm_; }
+    void SetRoot(TimelineInstance* root) { root_ = root; }
+
+    // A frame's action lists of a clip, to run when the queue runs.
+    void Queue(TimelineInstance* clip, const swf::Frame& frame);
+    // Queues the clip's handlers of these events (and its onLoad for the load event).
+    void ClipEvent(TimelineInstance* clip, std::uint32_t events);
+    // Runs what is queued, and what that queues, within the frame's budget.
+    void RunQueue();
+    // One frame: the clock moves, onEnterFrame handlers run, the queue runs, timers fire.
+    void BeginFrame();
+    void EndFrame();
+
+    // A clip was made: its registered class, if any, is constructed before its frame runs.
+    void Born(TimelineInstance* clip);
+    void Gone(TimelineInstance* clip);
+
+    void Trace(const std::string& line) override;
+    double Milliseconds() override;
+    script::Clip* Level(int level) override;
+    double StageWidth() override;
+    double StageHeight() override;
+    std::optional<std::string> ReadFile(std::string_view url) override;
+
+private:
+    // Clips are named by the order they were made, so that a clip made where a removed one
+    // stood is never taken for it.
+    struct Pending {
+        std::uint64_t clip;
+        script::Code code;
+        const char* method = nullptr;  // instead of code: a handler method to call
+        bool construct = false;        // instead of code: the registered class's constructor
+    };
+    const swf::Movie& movie_;
+    TraceSink trace_;
+    std::string folder_;
+    std::unique_ptr<script::Vm> vm_;
+    TimelineInstance* root_ = nullptr;
+    std::vector<Pending> queue_;
+    std::map<TimelineInstance*, std::uint64_t> alive_;
+    std::map<std::uint64_t, TimelineInstance*> byOrder_;
+    std::uint64_t made_ = 0;
+    std::set<const void*> initialised_;  // DoInitAction lists already run
+    std::size_t frames_ = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/effects/LayerEffects.h"
+#include "stage/script/Host.h"
+#include "swf/Movie.h"
+
+namespace stage {
+
+// The live display list of a movie: objects by depth, each sprite with its own timeline.
+
+// Counts the objects alive in one movie's tree so that no file can make it grow without bound.
+struct DisplayBudget {
+    std::size_t liveObjects = 0;
+    std::size_t placed = 0;  // clips placed so far: unnamed ones are "instanceN" to scripts
+};
+
+class TimelineInstance;
+class ScriptStage;
+
+struct DisplayObject {
+    std::uint16_t characterId = 0;
+    swf::Matrix matrix;
+    swf::Cxform cxform;
+    std::uint16_t ratio = 0;
+    std::string name;
+    std::uint16_t clipDepth = 0;  // > 0: masks the depths above this one up to clipDepth
+    std::unique_ptr<TimelineInstance> sprite;  // sprites, and buttons in their up state
+    // From PlaceObject3 or a button record; a move that does not set one keeps it.
+    LayerEffects effects;
+    bool visible = true;
+};
+
+// With scripts, a timeline is also the display object the scripts see (script::Clip): its
+// frame actions are queued on the script stage, and scripts move it, name it and add to it.
+class TimelineInstance : public script::Clip {
+public:
+    // Shows the timeline's first frame. nesting counts the sprites this one lies in.
+    TimelineInstance(const swf::Movie& movie, const swf::Timeline& timeline, DisplayBudget& budget,
+                     int nesting, ScriptStage* scripts = nullptr,
+                     TimelineInstance* parent = nullptr, DisplayObject* owner = nullptr);
+    ~TimelineInstance() override;
+    TimelineInstance(const TimelineInstance&) = delete;
+    TimelineInstance& operator=(const TimelineInstance&) = delete;
+
+    // Advances the sprites already shown, then this timeline by one frame (looping) unless
+    // its actions stopped it.
+    void Advance();
+
+    std::size_t FrameIndex() const { return frameIndex_; }
+    bool Playing() const { return playing_; }
+
+    const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
+    // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
+    void AppendState(std::string& out) const { Append(out, false); }
+    // Appends what the tree shows and where each timeline in it stands and whether it plays:
+    // from two points with equal bytes on, the tree goes through the same frames.
+    void AppendPhase(std::string& out) const { Append(out, true); }
+
+    // onClipEvent handlers of the PlaceObject that made this sprite; the load ones are queued.
+    void SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions);
+    const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
+
+    // script::Clip
+    Clip* Parent() override { return parent_; }
+    std::vector<Clip*> Children() override;
+    Clip* ChildNamed(std::string_view name, bool caseSensitive) override;
+    const std::string& Name() override;
+    void SetName(const std::string& name) override;
+    int Depth() override;
+    bool IsMovieClip() override { return !button_; }
+    bool IsButton() override { return button_; }
+    int Version() override { return movie_.version; }
+    std::string ExportName() override;
+    double Get(script::ClipProperty property) override;
+    void Set(script::ClipProperty property, double value) override;
+    std::size_t CurrentFrame() override { return frameIndex_; }
+    std::size_t TotalFrames() override { return timeline_.frames.size(); }
+    void GotoFrame(std::size_t frame, bool play) override;
+    bool GotoLabel(std::string_view label, bool play) override;
+    void SetPlaying(bool playing) override { playing_ = playing; }
+    bool Playing() override { return playing_; }
+    bool FindLabel(std::string_view label, std::size_t& frame) override;
+    std::vector<script::Code> FrameActions(std::size_t frame) override;
+    Clip* Duplicate(const std::string& name, int depth) override;
+    Clip* Attach(std::string_view exportName, const std::string& name, int depth) override;
+    Clip* CreateEmpty(const std::string& name, int depth) override;
+    Clip* CreateText(const std::string& name, int depth, const script::ClipRect& box) override;
+    bool Remove() override;
+    void SwapDepths(int depth) override;
+    int NextHighestDepth() override;
+    Clip* AtDepth(int depth) override;
+    script::ClipRect Bounds(Clip* space) override;
+    void LocalToGlobal(double& x, double& y) override;
+    void GlobalToLocal(double& x, double& y) override;
+    bool HitTestPoint(double x, double y, bool shape) override;
+
+private:
+    void Append(std::string& out, bool withPlayheads) const;
+    // Places a script-made sprite of `timeline` at a script depth; null when refused.
+    TimelineInstance* PlaceScripted(const swf::Timeline& timeline, std::uint16_t characterId,
+                                    const std::string& name, int depth);
+    swf::Matrix WorldMatrix() const;
+    void Rebind();
+    void ApplyFrame(std::size_t index);
+    // Runs the actions of the frame shown, and of the frames they go to.
+    void RunFrameActions();
+    // Shows frame `index` as if played up to it, adding the control tags it applied to passed;
+    // false when it is the frame already shown.
+    bool GoTo(std::size_t index, std::size_t& passed);
+    void Place(const swf::Place& place);
+    static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
+    void Remove(std::uint16_t depth);
+    void Rewind();
+    // Back to an earlier frame as scripts go there: objects that stand at the same depth with
+    // the same character in that frame stay (sprites keep playing); the rest go.
+    void RewindTo(std::size_t index);
+    void SetCharacter(DisplayObject& object, std::uint16_t characterId);
+
+    const swf::Movie& movie_;
+    const swf::Timeline& timeline_;
+    DisplayBudget& budget_;
+    int nesting_;
+    ScriptStage* scripts_;
+    TimelineInstance* parent_;
+    DisplayObject* owner_;  // the object that shows this timeline; null for the root
+    std::size_t frameIndex_ = 0;
+    bool playing_ = true;
+    std::map<std::uint16_t, DisplayObject> objects_;
+    const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
+    std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
+    bool button_ = false;  // shows a button's up state
+};
+
+}  // namespace stage

@@ -1,0 +1,492 @@
+// The display-object side of a timeline, as the scripts reach it (script::Clip).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "stage/play/ScriptStage.h"
+#include "stage/play/Timeline.h"
+#include "swf/Limits.h"
+#include "swf/Units.h"
+
+namespace stage {
+
+namespace {
+
+// Scripts number depths from -16384; the timeline's own depths start at 0 below that.
+constexpr int kDepthOffset = 16384;
+constexpr double kPi = 3.14159265358979323846;
+
+const swf::Timeline& EmptyTimeline() {
+    static const swf::Timeline empty{std::vector<swf::Frame>(1), {}, {}};
+    return empty;
+}
+
+bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
+    if (caseSensitive) {
+        return a == b;
+    }
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+swf::Matrix Multiply(const swf::Matrix& outer, const swf::Matrix& inner) {
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
+            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
+            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+}
+
+void Include(script::ClipRect& r, bool& any, double x, double y) {
+    if (!any) {
+        r = {x, y, x, y};
+        any = true;
+        return;
+    }
+    r.xMin = std::min(r.xMin, x);
+    r.yMin = std::min(r.yMin, y);
+    r.xMax = std::max(r.xMax, x);
+    r.yMax = std::max(r.yMax, y);
+}
+
+}  // namespace
+
+void TimelineInstance::SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions) {
+    clipActions_ = std::move(actions);
+    if (scripts_ != nullptr) {
+        scripts_->ClipEvent(this, kClipEventInitialize | kClipEventConstruct);
+        scripts_->ClipEvent(this, kClipEventLoad);
+    }
+}
+
+std::string TimelineInstance::ExportName() {
+    if (owner_ != nullptr) {
+        for (const auto& [name, id] : movie_.exports) {
+            if (id == owner_->characterId) {
+                return name;
+            }
+        }
+    }
+    return "";
+}
+
+std::vector<script::Clip*> TimelineInstance::Children() {
+    std::vector<script::Clip*> out;
+    for (auto& [depth, object] : objects_) {
+        if (object.sprite) {
+            out.push_back(object.sprite.get());
+        }
+    }
+    return out;
+}
+
+script::Clip* TimelineInstance::ChildNamed(std::string_view name, bool caseSensitive) {
+    for (auto& [depth, object] : objects_) {
+        if (object.sprite && !object.name.empty() && SameName(object.name, name, caseSensitive)) {
+            return object.sprite.get();
+        }
+    }
+    return nullptr;
+}
+
+const std::string& TimelineInstance::Name() {
+    static const std::string none;
+    return owner_ != nullptr ? owner_->name : none;
+}
+
+void TimelineInstance::SetName(const std::string& name) {
+    if (owner_ != nullptr) {
+        owner_->name = name;
+    }
+}
+
+int TimelineInstance::Depth() {
+    if (parent_ != nullptr) {
+        for (auto& [depth, object] : parent_->objects_) {
+            if (&object == owner_) {
+                return int(depth) - kDepthOffset;
+            }
+        }
+    }
+    return -kDepthOffset;
+}
+
+double TimelineInstance::Get(script::ClipProperty property) {
+    using P = script::ClipProperty;
+    const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    switch (property) {
+        case P::X:
+            return m.tx / swf::kTwipsPerPixel;
+        case P::Y:
+            return m.ty / swf::kTwipsPerPixel;
+        case P::XScale:
+            return std::hypot(m.a, m.b) * 100;
+        case P::YScale:
+            return std::hypot(m.c, m.d) * 100;
+        case P::Rotation:
+            return std::atan2(m.b, m.a) * 180 / kPi;
+        case P::Alpha:
+            return owner_ != nullptr ? owner_->cxform.aMul * 100.0 / 256 : 100;
+        case P::Visible:
+            return owner_ == nullptr || owner_->visible ? 1 : 0;
+        case P::CurrentFrame:
+            return double(frameIndex_ + 1);
+        case P::TotalFrames:
+        case P::FramesLoaded:
+            return double(timeline_.frames.size());
+        case P::Width: {
+            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
+            return (r.xMax - r.xMin);
+        }
+        case P::Height: {
+            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
+            return (r.yMax - r.yMin);
+        }
+        case P::HighQuality:
+            return 1;
+        case P::FocusRect:
+            return 1;
+        case P::SoundBufTime:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+void TimelineInstance::Set(script::ClipProperty property, double value) {
+    using P = script::ClipProperty;
+    if (owner_ == nullptr || !std::isfinite(value)) {
+        return;
+    }
+    swf::Matrix& m = owner_->matrix;
+    const double xScale = std::hypot(m.a, m.b);
+    const double yScale = std::hypot(m.c, m.d);
+    const double rotation = std::atan2(m.b, m.a);
+    const double skew = std::atan2(-m.c, m.d);
+    auto rebuild = [&m](double sx, double sy, double rot, double sk) {
+        m.a = sx * std::cos(rot);
+        m.b = sx * std::sin(rot);
+        m.c = -sy * std::sin(sk);
+        m.d = sy * std::cos(sk);
+    };
+    switch (property) {
+        case P::X:
+            m.tx = std::round(value * swf::kTwipsPerPixel);
+            break;
+        case P::Y:
+            m.ty = std::round(value * swf::kTwipsPerPixel);
+            break;
+        case P::XScale:
+            rebuild(value / 100, yScale, rotation, skew);
+            break;
+        case P::YScale:
+            rebuild(xScale, value / 100, rotation, skew);
+            break;
+        case P::Rotation: {
+            double degrees = std::fmod(value, 360);
+            if (degrees > 180) {
+                degrees -= 360;
+            } else if (degrees < -180) {
+                degrees += 360;
+            }
+            const double r = degrees * kPi / 180;
+            rebuild(xScale, yScale, r, skew + (r - rotation));
+            break;
+        }
+        case P::Alpha:
+            owner_->cxform.aMul = std::int32_t(std::clamp(value, -32768.0, 32767.0) * 256 / 100);
+            break;
+        case P::Visible:
+            owner_->visible = value != 0;
+            break;
+        case P::Width:
+        case P::Height: {
+            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
+            const double size = property == P::Width ? r.xMax - r.xMin : r.yMax - r.yMin;
+            if (size > 0) {
+                const double f = value / size;
+                if (property == P::Width) {
+                    rebuild(xScale * f, yScale, rotation, skew);
+                } else {
+                    rebuild(xScale, yScale * f, rotation, skew);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
+    playing_ = play;
+    const std::size_t last = timeline_.frames.size() - 1;
+    frame = std::min(frame, last);
+    if (frame == frameIndex_) {
+        return;
+    }
+    if (frame < frameIndex_) {
+        RewindTo(frame);
+    } else {
+        std::size_t passed = 0;
+        GoTo(frame, passed);
+    }
+    if (scripts_ != nullptr) {
+        scripts_->Queue(this, timeline_.frames[frameIndex_]);
+    }
+}
+
+bool TimelineInstance::FindLabel(std::string_view label, std::size_t& frame) {
+    for (const auto& [name, index] : timeline_.labels) {
+        if (SameName(name, label, false)) {
+            frame = index;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TimelineInstance::GotoLabel(std::string_view label, bool play) {
+    std::size_t frame = 0;
+    if (!FindLabel(label, frame)) {
+        return false;
+    }
+    GotoFrame(frame, play);
+    return true;
+}
+
+std::vector<script::Code> TimelineInstance::FrameActions(std::size_t frame) {
+    std::vector<script::Code> out;
+    if (frame < timeline_.frames.size()) {
+        for (const swf::ActionBlock& block : timeline_.frames[frame].actions) {
+            if (block.bytes != nullptr) {
+                out.push_back(script::Code{block.bytes, 0, block.bytes->size()});
+            }
+        }
+    }
+    return out;
+}
+
+void TimelineInstance::Rebind() {
+    for (auto& [depth, object] : objects_) {
+        if (object.sprite) {
+            object.sprite->owner_ = &object;
+        }
+    }
+}
+
+TimelineInstance* TimelineInstance::PlaceScripted(const swf::Timeline& timeline,
+                                                  std::uint16_t characterId,
+                                                  const std::string& name, int depth) {
+    const int timelineDepth = depth + kDepthOffset;
+    if (timelineDepth < 0 || timelineDepth > 0xFFFF || nesting_ >= swf::kMaxSpriteNesting) {
+        return nullptr;
+    }
+    const auto key = std::uint16_t(timelineDepth);
+    auto existing = objects_.find(key);
+    if (existing == objects_.end()) {
+        if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
+            return nullptr;
+        }
+        ++budget_.liveObjects;
+    }
+    DisplayObject& object = objects_[key];
+    object = DisplayObject{};
+    object.characterId = characterId;
+    object.name = name;
+    object.sprite = std::make_unique<TimelineInstance>(movie_, timeline, budget_, nesting_ + 1,
+                                                       scripts_, this, &object);
+    return object.sprite.get();
+}
+
+script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
+    if (parent_ == nullptr || owner_ == nullptr) {
+        return nullptr;
+    }
+    const swf::Matrix matrix = owner_->matrix;
+    const swf::Cxform cxform = owner_->cxform;
+    const std::uint16_t clipDepth = owner_->clipDepth;
+    const LayerEffects effects = owner_->effects;
+    const bool visible = owner_->visible;
+    TimelineInstance* made = parent_->PlaceScripted(timeline_, owner_->characterId, name, depth);
+    if (made != nullptr) {
+        DisplayObject& object = *made->owner_;
+        object.matrix = matrix;
+        object.cxform = cxform;
+        object.clipDepth = clipDepth;
+        object.effects = effects;
+        object.visible = visible;
+    }
+    return made;
+}
+
+script::Clip* TimelineInstance::Attach(std::string_view exportName, const std::string& name,
+                                       int depth) {
+    for (const auto& [exported, id] : movie_.exports) {
+        if (SameName(exported, exportName, false)) {
+            const auto sprite = movie_.sprites.find(id);
+            if (sprite == movie_.sprites.end()) {
+                return nullptr;
+            }
+            return PlaceScripted(sprite->second->timeline, id, name, depth);
+        }
+    }
+    return nullptr;
+}
+
+script::Clip* TimelineInstance::CreateEmpty(const std::string& name, int depth) {
+    return PlaceScripted(EmptyTimeline(), 0, name, depth);
+}
+
+script::Clip* TimelineInstance::CreateText(const std::string&, int, const script::ClipRect&) {
+    return nullptr;
+}
+
+bool TimelineInstance::Remove() {
+    if (parent_ == nullptr) {
+        return false;
+    }
+    const int depth = Depth() + kDepthOffset;
+    if (depth < 0 || depth > 0xFFFF) {
+        return false;
+    }
+    TimelineInstance* parent = parent_;
+    parent->Remove(std::uint16_t(depth));  // destroys this
+    return true;
+}
+
+void TimelineInstance::SwapDepths(int depth) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    const int from = Depth() + kDepthOffset;
+    const int to = depth + kDepthOffset;
+    if (to < 0 || to > 0xFFFF || from == to) {
+        return;
+    }
+    auto& siblings = parent_->objects_;
+    TimelineInstance* parent = parent_;
+    auto a = siblings.find(std::uint16_t(from));
+    auto b = siblings.find(std::uint16_t(to));
+    if (b == siblings.end()) {
+        DisplayObject moved = std::move(a->second);
+        siblings.erase(a);
+        siblings.emplace(std::uint16_t(to), std::move(moved));
+    } else {
+        std::swap(a->second, b->second);
+    }
+    parent->Rebind();
+}
+
+int TimelineInstance::NextHighestDepth() {
+    int highest = 0;
+    for (const auto& [depth, object] : objects_) {
+        highest = std::max(highest, int(depth) - kDepthOffset + 1);
+    }
+    return highest;
+}
+
+script::Clip* TimelineInstance::AtDepth(int depth) {
+    const int key = depth + kDepthOffset;
+    if (key < 0 || key > 0xFFFF) {
+        return nullptr;
+    }
+    const auto it = objects_.find(std::uint16_t(key));
+    return it != objects_.end() && it->second.sprite ? it->second.sprite.get() : nullptr;
+}
+
+swf::Matrix TimelineInstance::WorldMatrix() const {
+    swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    for (const TimelineInstance* p = parent_; p != nullptr; p = p->parent_) {
+        if (p->owner_ != nullptr) {
+            m = Multiply(p->owner_->matrix, m);
+        }
+    }
+    return m;
+}
+
+script::ClipRect TimelineInstance::Bounds(Clip* space) {
+    // Corners of every shape below, in twips of the world, then into the asked space.
+    script::ClipRect world;
+    bool any = false;
+    auto walk = [&](auto&& self, const TimelineInstance& t, const swf::Matrix& m) -> void {
+        for (const auto& [depth, object] : t.objects_) {
+            const swf::Matrix om = Multiply(m, object.matrix);
+            if (object.sprite) {
+                self(self, *object.sprite, om);
+                continue;
+            }
+            const auto shape = movie_.shapes.find(object.characterId);
+            if (shape == movie_.shapes.end()) {
+                continue;
+            }
+            const swf::Rect& r = shape->second->bounds;
+            for (const auto& [x, y] : {std::pair{r.xMin, r.yMin}, std::pair{r.xMax, r.yMin},
+                                       std::pair{r.xMin, r.yMax}, std::pair{r.xMax, r.yMax}}) {
+                Include(world, any, om.a * x + om.c * y + om.tx, om.b * x + om.d * y + om.ty);
+            }
+        }
+    };
+    walk(walk, *this, WorldMatrix());
+    if (!any) {
+        script::ClipRect none{6710886.35, 6710886.35, 6710886.35, 6710886.35};
+        return none;
+    }
+    auto* target = dynamic_cast<TimelineInstance*>(space);
+    swf::Matrix inverse;
+    if (target != nullptr) {
+        const swf::Matrix t = target->WorldMatrix();
+        const double det = t.a * t.d - t.b * t.c;
+        if (det != 0) {
+            inverse = {t.d / det,
+                       -t.b / det,
+                       -t.c / det,
+                       t.a / det,
+                       (t.c * t.ty - t.d * t.tx) / det,
+                       (t.b * t.tx - t.a * t.ty) / det};
+        }
+    }
+    script::ClipRect out;
+    bool outAny = false;
+    for (const auto& [x, y] :
+         {std::pair{world.xMin, world.yMin}, std::pair{world.xMax, world.yMin},
+          std::pair{world.xMin, world.yMax}, std::pair{world.xMax, world.yMax}}) {
+        Include(out, outAny, (inverse.a * x + inverse.c * y + inverse.tx) / swf::kTwipsPerPixel,
+                (inverse.b * x + inverse.d * y + inverse.ty) / swf::kTwipsPerPixel);
+    }
+    return out;
+}
+
+void TimelineInstance::LocalToGlobal(double& x, double& y) {
+    const swf::Matrix m = WorldMatrix();
+    const double tx = x * swf::kTwipsPerPixel;
+    const double ty = y * swf::kTwipsPerPixel;
+    x = (m.a * tx + m.c * ty + m.tx) / swf::kTwipsPerPixel;
+    y = (m.b * tx + m.d * ty + m.ty) / swf::kTwipsPerPixel;
+}
+
+void TimelineInstance::GlobalToLocal(double& x, double& y) {
+    const swf::Matrix m = WorldMatrix();
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0) {
+        return;
+    }
+    const double tx = x * swf::kTwipsPerPixel - m.tx;
+    const double ty = y * swf::kTwipsPerPixel - m.ty;
+    x = (m.d * tx - m.c * ty) / det / swf::kTwipsPerPixel;
+    y = (-m.b * tx + m.a * ty) / det / swf::kTwipsPerPixel;
+}
+
+bool TimelineInstance::HitTestPoint(double x, double y, bool) {
+    Clip* root = this;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    const script::ClipRect r = Bounds(root);
+    return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
+}
+
+}  // namespace stage

@@ -1,0 +1,88 @@
+#include "stage/script/ArrayObject.h"
+#include "stage/script/Classes.h"
+#include "stage/script/Convert.h"
+
+namespace script {
+
+namespace {
+
+ArrayObject* Listeners(Vm& vm, const Value& self) {
+    Object* o = self.ObjectOrNull();
+    return o != nullptr ? dynamic_cast<ArrayObject*>(o->Get(vm, "_listeners").ObjectOrNull())
+                        : nullptr;
+}
+
+Value AddListener(Vm& vm, const Value& self, Args& args) {
+    ArrayObject* list = Listeners(vm, self);
+    if (list == nullptr) {
+        return Value(false);
+    }
+    for (const Value& l : list->elements) {
+        if (StrictEquals(l, Arg(args, 0))) {
+            return Value(true);
+        }
+    }
+    list->elements.push_back(Arg(args, 0));
+    vm.heap.Charge(16);
+    return Value(true);
+}
+
+Value RemoveListener(Vm& vm, const Value& self, Args& args) {
+    ArrayObject* list = Listeners(vm, self);
+    if (list == nullptr) {
+        return Value(false);
+    }
+    for (auto it = list->elements.begin(); it != list->elements.end(); ++it) {
+        if (StrictEquals(*it, Arg(args, 0))) {
+            list->elements.erase(it);
+            return Value(true);
+        }
+    }
+    return Value(false);
+}
+
+Value BroadcastMessage(Vm& vm, const Value& self, Args& args) {
+    ArrayObject* list = Listeners(vm, self);
+    if (list == nullptr || args.empty()) {
+        return Value();
+    }
+    const std::string name = ToString(vm, args[0]);
+    Args rest(args.begin() + 1, args.end());
+    const std::vector<Value> listeners = list->elements;
+    for (const Value& l : listeners) {
+        Args copy = rest;
+        vm.CallMethod(l, name, copy);
+    }
+    return Value(!listeners.empty());
+}
+
+Value Initialize(Vm& vm, const Value&, Args& args) {
+    if (Object* o = Arg(args, 0).ObjectOrNull()) {
+        InitializeBroadcaster(vm, o);
+    }
+    return Value();
+}
+
+}  // namespace
+
+void InitializeBroadcaster(Vm& vm, Object* object) {
+    Object* broadcaster = vm.global->Get(vm, "AsBroadcaster").ObjectOrNull();
+    if (broadcaster == nullptr) {
+        return;
+    }
+    for (const char* name : {"broadcastMessage", "addListener", "removeListener"}) {
+        object->Define(vm, name, broadcaster->Get(vm, name), kDontEnum);
+    }
+    object->Define(vm, "_listeners", Value(vm.NewArray()), kDontEnum);
+}
+
+void InstallBroadcaster(Vm& vm) {
+    Object* b = vm.NewFunction([](Vm&, const Value&, Args&) { return Value(); });
+    vm.Method(b, "initialize", Initialize);
+    vm.Method(b, "addListener", AddListener);
+    vm.Method(b, "removeListener", RemoveListener);
+    vm.Method(b, "broadcastMessage", BroadcastMessage);
+    vm.global->Define(vm, "AsBroadcaster", Value(b), kDontEnum);
+}
+
+}  // namespace script

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/script/Vm.h"
+
+namespace script {
+
+// Each global class fills its constructor and prototype on the machine's global object.
+void InstallObject(Vm& vm);
+void InstallFunction(Vm& vm);
+void InstallGlobalFunctions(Vm& vm);
+void InstallArray(Vm& vm);
+void InstallString(Vm& vm);
+void InstallNumber(Vm& vm);
+void InstallBoolean(Vm& vm);
+void InstallMath(Vm& vm);
+void InstallDate(Vm& vm);
+void InstallError(Vm& vm);
+void InstallMovieClip(Vm& vm);
+void InstallStageObjects(Vm& vm);
+void InstallXml(Vm& vm);
+void InstallGeometry(Vm& vm);
+void InstallBroadcaster(Vm& vm);
+
+// Shared by the interpreter and the classes.
+bool IsInstance(Vm& vm, const Value& object, const Value& constructor);
+void SetInterfaces(Vm& vm, Object* prototype, const std::vector<Value>& interfaces);
+// The names a for-in loop visits: own then inherited, each once, newest first.
+std::vector<std::string> EnumerationKeys(Vm& vm, Object* object);
+// Uniform in [0, 1), from the machine's own generator.
+double RandomUnit(Vm& vm);
+// GetURL2: loads variables or a movie from the movie's folder, or does nothing.
+void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& target,
+                    std::uint8_t flags);
+// A String wrapper holding text.
+Object* MakeStringObject(Vm& vm, const std::string& text);
+// Gives a finished load to its object: variables set, then onData or onLoad as the class has.
+void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
+                bool variablesOnClip);
+void InstallLoadVars(Vm& vm);
+// Makes an object listen to broadcasts (AsBroadcaster.initialize).
+void InitializeBroadcaster(Vm& vm, Object* object);
+
+}  // namespace script

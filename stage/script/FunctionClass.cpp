@@ -1,0 +1,46 @@
+#include <cmath>
+
+#include "stage/script/Classes.h"
+#include "stage/script/Convert.h"
+
+namespace script {
+
+namespace {
+
+Value FunctionCall(Vm& vm, const Value& self, Args& args) {
+    Args rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
+    return vm.Call(self, thisValue, rest);
+}
+
+Value FunctionApply(Vm& vm, const Value& self, Args& args) {
+    Args list;
+    if (Object* array = Arg(args, 1).ObjectOrNull()) {
+        const double n = ToNumber(vm, array->Get(vm, "length"));
+        for (int i = 0; std::isfinite(n) && i < n && i < 65536; ++i) {
+            list.push_back(array->Get(vm, std::to_string(i)));
+        }
+    }
+    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
+    return vm.Call(self, thisValue, list);
+}
+
+// Function(f) gives f itself; anything else a new object.
+Value FunctionConstruct(Vm& vm, const Value&, Args& args) {
+    if (Arg(args, 0).IsObject()) {
+        return args[0];
+    }
+    return Value(vm.NewObject());
+}
+
+}  // namespace
+
+void InstallFunction(Vm& vm) {
+    Object* proto = vm.functionProto;
+    Object* ctor = vm.NewClass(proto, FunctionConstruct, FunctionConstruct);
+    vm.Method(proto, "call", FunctionCall);
+    vm.Method(proto, "apply", FunctionApply);
+    vm.global->Define(vm, "Function", Value(ctor), kDontEnum);
+}
+
+}  // namespace script

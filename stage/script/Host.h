@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stage/script/Code.h"
+
+namespace script {
+
+class Object;
+
+// The numbered properties of GetProperty and SetProperty, in their order.
+enum class ClipProperty : std::uint8_t {
+    X,
+    Y,
+    XScale,
+    YScale,
+    CurrentFrame,
+    TotalFrames,
+    Alpha,
+    Visible,
+    Width,
+    Height,
+    Rotation,
+    Target,
+    FramesLoaded,
+    Name,
+    DropTarget,
+    Url,
+    HighQuality,
+    FocusRect,
+    SoundBufTime,
+    Quality,
+    XMouse,
+    YMouse,
+    Count,
+};
+
+struct ClipRect {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// One display object as the scripts reach it. The timeline that owns the object implements
+// this; the machine keeps no display state of its own. Depths are the scripts' numbers (the
+// timeline's depth less 16384). Calls that change the display list return the new object or
+// null when they were refused.
+class Clip {
+public:
+    virtual ~Clip() = default;
+
+    // Tree.
+    virtual Clip* Parent() = 0;
+    virtual std::vector<Clip*> Children() = 0;  // by depth
+    virtual Clip* ChildNamed(std::string_view name, bool caseSensitive) = 0;
+    virtual const std::string& Name() = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual int Depth() = 0;
+    // A movie clip (sprite, or root); other objects (shapes, text, buttons) answer false.
+    virtual bool IsMovieClip() = 0;
+    virtual bool IsTextField() { return false; }
+    virtual bool IsButton() { return false; }
+    // The name the movie exports this object's symbol under, or empty.
+    virtual std::string ExportName() { return ""; }
+    // The SWF version of the movie the object comes from.
+    virtual int Version() = 0;
+
+    // Numbered properties as numbers (_target, _name, _url, _droptarget are strings: below).
+    virtual double Get(ClipProperty property) = 0;
+    virtual void Set(ClipProperty property, double value) = 0;
+    virtual std::string Url() { return ""; }
+
+    // Timeline. Frames are 0-based here.
+    virtual std::size_t CurrentFrame() = 0;
+    virtual std::size_t TotalFrames() = 0;
+    virtual void GotoFrame(std::size_t frame, bool play) = 0;
+    virtual bool GotoLabel(std::string_view label, bool play) = 0;
+    virtual void SetPlaying(bool playing) = 0;
+    virtual bool Playing() = 0;
+    // The frame a label names, or false.
+    virtual bool FindLabel(std::string_view label, std::size_t& frame) = 0;
+    // The action lists of a frame, for ActionCall.
+    virtual std::vector<Code> FrameActions(std::size_t frame) = 0;
+
+    // Display list of a movie clip.
+    virtual Clip* Duplicate(const std::string& name, int depth) = 0;
+    virtual Clip* Attach(std::string_view exportName, const std::string& name, int depth) = 0;
+    virtual Clip* CreateEmpty(const std::string& name, int depth) = 0;
+    virtual Clip* CreateText(const std::string& name, int depth, const ClipRect& box) = 0;
+    virtual bool Remove() = 0;  // only objects made by scripts, or at a script's depth
+    virtual void SwapDepths(int depth) = 0;
+    virtual int NextHighestDepth() = 0;
+    virtual Clip* AtDepth(int depth) = 0;
+
+    // Geometry, in the parent's space unless said; `space` null is the object's own.
+    virtual ClipRect Bounds(Clip* space) = 0;
+    virtual void LocalToGlobal(double& x, double& y) = 0;
+    virtual void GlobalToLocal(double& x, double& y) = 0;
+    virtual bool HitTestPoint(double x, double y, bool shape) = 0;
+
+    // The script object bound to this display object (kept by the machine).
+    Object* scriptObject = nullptr;
+};
+
+}  // namespace script

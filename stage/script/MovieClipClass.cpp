@@ -1,0 +1,300 @@
+#include <cmath>
+
+#include "stage/script/Classes.h"
+#include "stage/script/ClipObject.h"
+#include "stage/script/Convert.h"
+
+namespace script {
+
+namespace {
+
+Clip* Self(Vm& vm, const Value& self) {
+    return vm.ClipOf(self);
+}
+
+Value ClipValue(Vm& vm, Clip* clip) {
+    return clip != nullptr ? Value(vm.ClipObject(clip)) : Value();
+}
+
+void Goto(Vm& vm, const Value& self, Args& args, bool play) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.empty()) {
+        return;
+    }
+    const Value& frame = args.back();
+    if (frame.IsString()) {
+        const double n = StringToNumber(frame.AsString(), vm.Version());
+        if (std::isfinite(n)) {
+            if (n >= 1) {
+                clip->GotoFrame(std::size_t(n) - 1, play);
+            }
+        } else if (!clip->GotoLabel(frame.AsString(), play)) {
+            clip->SetPlaying(play);
+        }
+        return;
+    }
+    const double n = ToNumber(vm, frame);
+    if (std::isfinite(n)) {
+        clip->GotoFrame(n >= 1 ? std::size_t(n) - 1 : 0, play);
+    }
+}
+
+Value GotoAndPlay(Vm& vm, const Value& self, Args& args) {
+    Goto(vm, self, args, true);
+    return Value();
+}
+
+Value GotoAndStop(Vm& vm, const Value& self, Args& args) {
+    Goto(vm, self, args, false);
+    return Value();
+}
+
+Value PlayMethod(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        c->SetPlaying(true);
+    }
+    return Value();
+}
+
+Value StopMethod(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        c->SetPlaying(false);
+    }
+    return Value();
+}
+
+Value NextFrame(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        c->GotoFrame(c->CurrentFrame() + 1, false);
+    }
+    return Value();
+}
+
+Value PrevFrame(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self); c != nullptr && c->CurrentFrame() > 0) {
+        c->GotoFrame(c->CurrentFrame() - 1, false);
+    }
+    return Value();
+}
+
+// Copies the properties of an init object onto a new clip.
+void ApplyInit(Vm& vm, Clip* clip, const Value& init) {
+    Object* from = init.ObjectOrNull();
+    if (clip == nullptr || from == nullptr) {
+        return;
+    }
+    Object* to = vm.ClipObject(clip);
+    for (const std::string& key : EnumerationKeys(vm, from)) {
+        to->Set(vm, key, from->Get(vm, key));
+    }
+}
+
+int DepthArg(Vm& vm, const Value& v) {
+    const double d = ToNumber(vm, v);
+    return std::isfinite(d) ? int(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
+}
+
+Value AttachMovie(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.size() < 3) {
+        return Value();
+    }
+    Clip* made = clip->Attach(ToString(vm, args[0]), ToString(vm, args[1]), DepthArg(vm, args[2]));
+    ApplyInit(vm, made, Arg(args, 3));
+    return ClipValue(vm, made);
+}
+
+Value Duplicate(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.size() < 2) {
+        return Value();
+    }
+    Clip* made = clip->Duplicate(ToString(vm, args[0]), DepthArg(vm, args[1]));
+    ApplyInit(vm, made, Arg(args, 2));
+    return ClipValue(vm, made);
+}
+
+Value CreateEmpty(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.size() < 2) {
+        return Value();
+    }
+    return ClipValue(vm, clip->CreateEmpty(ToString(vm, args[0]), DepthArg(vm, args[1])));
+}
+
+Value CreateTextField(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.size() < 6) {
+        return Value();
+    }
+    const ClipRect box{ToNumber(vm, args[2]), ToNumber(vm, args[3]),
+                       ToNumber(vm, args[2]) + ToNumber(vm, args[4]),
+                       ToNumber(vm, args[3]) + ToNumber(vm, args[5])};
+    Clip* made = clip->CreateText(ToString(vm, args[0]), DepthArg(vm, args[1]), box);
+    return vm.Version() >= 8 ? ClipValue(vm, made) : Value();
+}
+
+Value RemoveClip(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        c->Remove();
+    }
+    return Value();
+}
+
+Value SwapDepths(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = Self(vm, self);
+    if (clip == nullptr || args.empty()) {
+        return Value();
+    }
+    if (Clip* other = vm.ClipOf(args[0])) {
+        if (other->Parent() == clip->Parent()) {
+            clip->SwapDepths(other->Depth());
+        }
+    } else {
+        const double d = ToNumber(vm, args[0]);
+        if (std::isfinite(d)) {
+            clip->SwapDepths(int(d));
+        }
+    }
+    return Value();
+}
+
+Value GetDepth(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    return c != nullptr ? Value(double(c->Depth())) : Value();
+}
+
+Value NextHighestDepth(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    return c != nullptr ? Value(double(c->NextHighestDepth())) : Value();
+}
+
+Value InstanceAtDepth(Vm& vm, const Value& self, Args& args) {
+    Clip* c = Self(vm, self);
+    return c != nullptr ? ClipValue(vm, c->AtDepth(DepthArg(vm, Arg(args, 0)))) : Value();
+}
+
+Value GetBounds(Vm& vm, const Value& self, Args& args) {
+    Clip* c = Self(vm, self);
+    if (c == nullptr) {
+        return Value();
+    }
+    Clip* space = args.empty() ? c : vm.ClipOf(args[0]);
+    if (space == nullptr) {
+        return Value();
+    }
+    const ClipRect r = c->Bounds(space);
+    Object* o = vm.NewObject();
+    o->Set(vm, "xMin", Value(r.xMin));
+    o->Set(vm, "xMax", Value(r.xMax));
+    o->Set(vm, "yMin", Value(r.yMin));
+    o->Set(vm, "yMax", Value(r.yMax));
+    return Value(o);
+}
+
+Value PointConvert(Vm& vm, const Value& self, Args& args, bool toGlobal) {
+    Clip* c = Self(vm, self);
+    Object* point = Arg(args, 0).ObjectOrNull();
+    if (c == nullptr || point == nullptr) {
+        return Value();
+    }
+    double x = ToNumber(vm, point->Get(vm, "x"));
+    double y = ToNumber(vm, point->Get(vm, "y"));
+    if (toGlobal) {
+        c->LocalToGlobal(x, y);
+    } else {
+        c->GlobalToLocal(x, y);
+    }
+    point->Set(vm, "x", Value(x));
+    point->Set(vm, "y", Value(y));
+    return Value();
+}
+
+Value LocalToGlobal(Vm& vm, const Value& self, Args& args) {
+    return PointConvert(vm, self, args, true);
+}
+
+Value GlobalToLocal(Vm& vm, const Value& self, Args& args) {
+    return PointConvert(vm, self, args, false);
+}
+
+Value HitTest(Vm& vm, const Value& self, Args& args) {
+    Clip* c = Self(vm, self);
+    if (c == nullptr || args.empty()) {
+        return Value(false);
+    }
+    if (args.size() >= 2) {
+        return Value(c->HitTestPoint(ToNumber(vm, args[0]), ToNumber(vm, args[1]),
+                                     ToBoolean(vm, Arg(args, 2))));
+    }
+    Clip* other = vm.ClipOf(args[0]);
+    if (other == nullptr) {
+        return Value(false);
+    }
+    Clip* root = c;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    const ClipRect a = c->Bounds(root);
+    const ClipRect b = other->Bounds(root);
+    return Value(a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax);
+}
+
+Value BytesTotal(Vm& vm, const Value& self, Args&) {
+    return Self(vm, self) != nullptr ? Value(1.0) : Value();
+}
+
+Value Nothing(Vm&, const Value&, Args&) {
+    return Value();
+}
+
+}  // namespace
+
+void InstallMovieClip(Vm& vm) {
+    vm.movieClipProto = vm.NewObject();
+    Object* proto = vm.movieClipProto;
+    Object* ctor = vm.NewClass(proto, Nothing);
+    vm.Method(proto, "gotoAndPlay", GotoAndPlay);
+    vm.Method(proto, "gotoAndStop", GotoAndStop);
+    vm.Method(proto, "play", PlayMethod);
+    vm.Method(proto, "stop", StopMethod);
+    vm.Method(proto, "nextFrame", NextFrame);
+    vm.Method(proto, "prevFrame", PrevFrame);
+    vm.Method(proto, "attachMovie", AttachMovie);
+    vm.Method(proto, "duplicateMovieClip", Duplicate);
+    vm.Method(proto, "createEmptyMovieClip", CreateEmpty);
+    vm.Method(proto, "createTextField", CreateTextField);
+    vm.Method(proto, "removeMovieClip", RemoveClip);
+    vm.Method(proto, "swapDepths", SwapDepths);
+    vm.Method(proto, "getDepth", GetDepth);
+    vm.Method(proto, "getNextHighestDepth", NextHighestDepth);
+    vm.Method(proto, "getInstanceAtDepth", InstanceAtDepth);
+    vm.Method(proto, "getBounds", GetBounds);
+    vm.Method(proto, "getRect", GetBounds);
+    vm.Method(proto, "localToGlobal", LocalToGlobal);
+    vm.Method(proto, "globalToLocal", GlobalToLocal);
+    vm.Method(proto, "hitTest", HitTest);
+    vm.Method(proto, "getBytesLoaded", BytesTotal);
+    vm.Method(proto, "getBytesTotal", BytesTotal);
+    for (const char* name :
+         {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
+          "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",
+          "lineGradientStyle", "loadMovie", "unloadMovie", "loadVariables"}) {
+        vm.Method(proto, name, Nothing);
+    }
+    vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);
+
+    vm.textFieldProto = vm.NewObject();
+    Object* textCtor = vm.NewClass(vm.textFieldProto, Nothing);
+    vm.Method(vm.textFieldProto, "removeTextField", RemoveClip);
+    vm.Method(vm.textFieldProto, "swapDepths", SwapDepths);
+    vm.Method(vm.textFieldProto, "getDepth", GetDepth);
+    vm.global->Define(vm, "TextField", Value(textCtor), kDontEnum);
+
+    vm.buttonProto = vm.NewObject();
+    Object* buttonCtor = vm.NewClass(vm.buttonProto, Nothing);
+    vm.Method(vm.buttonProto, "getDepth", GetDepth);
+    vm.global->Define(vm, "Button", Value(buttonCtor), kDontEnum);
+}
+
+}  // namespace script

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stage/script/Code.h"
+#include "stage/script/Heap.h"
+#include "stage/script/Host.h"
+#include "stage/script/Object.h"
+#include "stage/script/Value.h"
+
+namespace script {
+
+using ConstantPool = std::shared_ptr<const std::vector<std::string>>;
+
+// One link of a scope chain: the innermost object first. Cells, so closures keep them alive.
+struct Scope : Cell {
+    Scope(Object* o, Scope* p) : object(o), parent(p) {}
+    Object* object;
+    Scope* parent;
+    void TraceCells(Heap& heap) override;
+};
+
+// A thrown script value on its way to a catch.
+struct ScriptThrow {
+    Value value;
+};
+
+// What a movie's scripts may spend. The step and time limits hold per frame (one run of
+// every script the frame starts); calls nest at most 256 deep, as Flash allows.
+struct ScriptBudget {
+    std::uint64_t stepsPerFrame = 5'000'000;
+    std::chrono::milliseconds timePerFrame{500};
+    std::size_t memoryBytes = std::size_t{64} << 20;
+    int maxCallDepth = 256;
+};
+
+// The host's services that are not a display object: the stage clock, loading, output.
+class Stage {
+public:
+    virtual ~Stage() = default;
+    // A trace line, as Flash's output window shows it.
+    virtual void Trace(const std::string& line) = 0;
+    // Milliseconds since the movie started.
+    virtual double Milliseconds() = 0;
+    // The root of _levelN, or null.
+    virtual Clip* Level(int level) = 0;
+    // The width and height of the stage in pixels.
+    virtual double StageWidth() = 0;
+    virtual double StageHeight() = 0;
+    // The bytes of a file the movie names by a relative URL, when the stage allows it.
+    virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
+};
+
+// The AVM1 machine of one movie: its heap, its global object and classes, and the means to
+// run action bytes in a clip's timeline. All calls come from the one thread that plays the
+// movie; nothing here blocks.
+class Vm {
+public:
+    Vm(int swfVersion, Stage& stage, const ScriptBudget& budget = {});
+    ~Vm();
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+
+    int Version() const { return version_; }
+    bool CaseSensitive() const { return version_ >= 7; }
+    Stage& Host() { return stage_; }
+
+    // Starts a frame's budget of steps and time.
+    void BeginFrame();
+    // Runs one action list with the clip as its timeline; a budget overrun or an uncaught
+    // throw ends the list and is reported through trace as Flash does.
+    void Run(const Code& code, Clip* clip);
+    // Runs an action list from inside a running one (ActionCall): budget overruns pass on.
+    void RunNested(const Code& code, Clip* clip);
+    // Calls the clip's handler (onEnterFrame, onLoad, ...) if it has one.
+    void CallHandler(Clip* clip, std::string_view name, Args args = {});
+    // Runs the intervals and timeouts that are due.
+    void RunTimers();
+    // Frees what no root reaches; `roots` adds the host's own (clips alive).
+    void Collect(const std::vector<Clip*>& liveClips);
+    // The display object's script object, made on first use.
+    Object* ClipObject(Clip* clip);
+    // Runs the constructor Object.registerClass gave the clip's symbol, if any.
+    void ConstructClip(Clip* clip);
+    // The display object is gone: its script object stops reaching it.
+    void ClipGone(Clip* clip);
+
+    // Calls from natives and the interpreter.
+    Value Call(const Value& function, const Value& thisValue, Args& args);
+    Value CallMethod(const Value& target, std::string_view name, Args& args);
+    Value Construct(const Value& constructor, Args& args);
+    // Counts one step of work against the frame's budget.
+    void Step() {
+        if (++steps_ >= nextCheck_) {
+            CheckBudget();
+        }
+    }
+    // Entering and leaving a call, for the depth limit.
+    struct CallDepth {
+        explicit CallDepth(Vm& vm);
+        ~CallDepth() { --vm_.callDepth_; }
+        Vm& vm_;
+    };
+
+    // Making values.
+    Object* NewObject();
+    Object* NewArray(const std::vector<Value>& elements = {});
+    Object* NewFunction(NativeCode call, NativeCode construct = nullptr, int length = 0);
+    Object* NewError(const std::string& message);
+    // A constructor whose `prototype` is proto (and proto's `constructor` it), both hidden.
+    Object* NewClass(Object* proto, NativeCode call, NativeCode construct = nullptr);
+    // Adds a native method to an object's table.
+    Object* Method(Object* on, std::string_view name, NativeCode code, int length = 0,
+                   std::uint8_t flags = kDontEnum);
+
+    // Path resolution: "a.b", "/a/b", "_root", "_levelN", relative to a clip.
+    Clip* ResolveClipPath(Clip* from, std::string_view path);
+    std::string TargetPath(Clip* clip);  // "_level0.a.b"
+    std::string SlashPath(Clip* clip);   // "/a/b"
+    Clip* ClipOf(const Value& value);    // the live display object a value names, or null
+
+    // Loads finish on the next frame: the object gets the variables and its handler runs.
+    void AddLoad(const Value& target, std::optional<std::string> text, bool variablesOnClip);
+    // Timers.
+    int AddTimer(const Value& target, const Value& function, std::string method, double delayMs,
+                 Args args, bool repeat);
+    void ClearTimer(int id);
+
+    Heap heap;
+    Object* global = nullptr;
+    Object* objectProto = nullptr;
+    Object* functionProto = nullptr;
+    Object* arrayProto = nullptr;
+    Object* stringProto = nullptr;
+    Object* numberProto = nullptr;
+    Object* booleanProto = nullptr;
+    Object* dateProto = nullptr;
+    Object* errorProto = nullptr;
+    Object* movieClipProto = nullptr;
+    Object* textFieldProto = nullptr;
+    Object* buttonProto = nullptr;
+    Object* xmlNodeProto = nullptr;
+    Object* xmlProto = nullptr;
+    Object* exportedClasses = nullptr;  // Object.registerClass: export name to constructor
+    // Frame-numbered state shared by the classes (Math.random's state, the stage's listeners).
+    std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
+    Object* stageListeners = nullptr;
+
+private:
+    friend class Activation;
+    void CheckBudget();
+    void InstallGlobals();
+
+    struct Timer {
+        int id;
+        Value target;
+        Value function;
+        std::string method;
+        double interval;
+        double due;
+        Args args;
+        bool repeat;
+    };
+
+    int version_;
+    Stage& stage_;
+    ScriptBudget budget_;
+    std::uint64_t steps_ = 0;
+    std::uint64_t nextCheck_ = 0;
+    std::uint64_t stepLimit_ = 0;
+    std::chrono::steady_clock::time_point frameDeadline_;
+    int callDepth_ = 0;
+    std::map<Clip*, Object*> clipObjects_;
+    std::vector<Timer> timers_;
+    struct Load {
+        Value target;
+        std::optional<std::string> text;
+        bool variablesOnClip;
+    };
+    std::vector<Load> loads_;
+    int nextTimerId_ = 1;
+};
+
+}  // namespace script

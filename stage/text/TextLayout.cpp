@@ -1,0 +1,314 @@
+#include "stage/text/TextLayout.h"
+
+#include <algorithm>
+
+#include "swf/Units.h"
+
+namespace stage {
+
+namespace {
+
+// Flash keeps this much space between a field's bounds and its text on every side.
+constexpr double kGutter = 2 * swf::kTwipsPerPixel;
+// Lines and characters a field lays out at most: the rest lies far outside any bounds.
+constexpr std::size_t kMaxLines = 10000;
+constexpr std::size_t kMaxCharacters = 100000;
+
+// A character of a line, measured.
+struct Item {
+    const GlyphFace* face = nullptr;
+    std::uint32_t glyph = 0;
+    bool hasGlyph = false;
+    bool space = false;
+    double advance = 0;  // twips
+    double height = 0;
+    double ascent = 0;
+    double descent = 0;
+    swf::Rgba color;
+};
+
+// Where a paragraph's lines go across, and how far apart: twips.
+struct LineFrame {
+    double left = 0;
+    double width = 0;
+    double indent = 0;  // of the paragraph's first line
+    double leading = 0;
+};
+
+struct Line {
+    LineFrame frame;
+    std::vector<Item> items;
+    bool firstOfParagraph = false;
+    bool lastOfParagraph = false;
+    swf::TextAlign align = swf::TextAlign::Left;
+};
+
+const GlyphFace* FaceFor(const swf::EditText& field, const TextStyle& style,
+                         const TextFaces& faces) {
+    if (!field.useOutlines) {
+        const EmbeddedFace* own = faces.ById(field.fontId);
+        const std::string& name =
+            !style.face.empty() ? style.face : (own != nullptr ? own->Font().name : style.face);
+        const bool bold = style.bold || (own != nullptr && own->Font().bold);
+        const bool italic = style.italic || (own != nullptr && own->Font().italic);
+        return faces.Device(name, bold, italic);
+    }
+    if (!style.face.empty()) {
+        if (const GlyphFace* named = faces.ByName(style.face, style.bold, style.italic)) {
+            return named;
+        }
+    }
+    if (const EmbeddedFace* own = faces.ById(field.fontId)) {
+        const swf::Font& font = own->Font();
+        if (const GlyphFace* styled = faces.ByName(font.name, style.bold, style.italic)) {
+            return styled;
+        }
+        return own;
+    }
+    return nullptr;
+}
+
+Item Measure(const GlyphFace* face, char32_t c, const TextStyle& style, bool password) {
+    Item item;
+    item.face = face;
+    item.space = c == ' ' || c == 0xA0 || c == '\t';
+    item.height = style.size;
+    item.color = style.color;
+    if (face == nullptr) {
+        return item;
+    }
+    const double scale = style.size / face->EmSquare();
+    item.ascent = face->Ascent() * scale;
+    item.descent = face->Descent() * scale;
+    const auto glyph = face->GlyphFor(password ? U'*' : (c == '\t' ? U' ' : c));
+    if (glyph) {
+        item.glyph = *glyph;
+        item.hasGlyph = true;
+        item.advance = face->Advance(*glyph) * scale + style.letterSpacing;
+    }
+    return item;
+}
+
+double Width(const std::vector<Item>& items) {
+    double width = 0;
+    for (const Item& item : items) {
+        width += item.advance;
+    }
+    return width;
+}
+
+// Splits a paragraph's items into lines no wider than `width` (when wrapping), breaking at
+// spaces, or inside a word that alone is too wide.
+void WrapParagraph(std::vector<Item> items, const LineFrame& frame, bool wrap, swf::TextAlign align,
+                   std::vector<Line>& lines) {
+    const double firstWidth = frame.width - frame.indent;
+    const double width = frame.width;
+    Line line;
+    line.frame = frame;
+    line.firstOfParagraph = true;
+    line.align = align;
+    std::size_t i = 0;
+    while (i < items.size() && lines.size() < kMaxLines) {
+        std::size_t end = i;
+        while (end < items.size() && !items[end].space) {
+            ++end;
+        }
+        while (end < items.size() && items[end].space) {
+            ++end;
+        }
+        std::vector<Item> word(items.begin() + std::ptrdiff_t(i),
+                               items.begin() + std::ptrdiff_t(end));
+        const double limit = line.firstOfParagraph ? firstWidth : width;
+        std::size_t ink = word.size();  // the word without its trailing spaces
+        while (ink > 0 && word[ink - 1].space) {
+            --ink;
+        }
+        const double inkWidth =
+            Width(std::vector<Item>(word.begin(), word.begin() + std::ptrdiff_t(ink)));
+        if (wrap && !line.items.empty() && Width(line.items) + inkWidth > limit) {
+            lines.push_back(std::move(line));
+            line = Line{};
+            line.frame = frame;
+            line.align = align;
+            continue;
+        }
+        if (wrap && line.items.empty() && inkWidth > limit && ink > 1) {
+            // A word wider than the line: as many characters as fit, at least one.
+            std::size_t fit = 1;
+            double used = word[0].advance;
+            while (fit < ink && used + word[fit].advance <= limit) {
+                used += word[fit].advance;
+                ++fit;
+            }
+            line.items.assign(word.begin(), word.begin() + std::ptrdiff_t(fit));
+            lines.push_back(std::move(line));
+            line = Line{};
+            line.frame = frame;
+            line.align = align;
+            i += fit;
+            continue;
+        }
+        line.items.insert(line.items.end(), word.begin(), word.end());
+        i = end;
+    }
+    line.lastOfParagraph = true;
+    lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<PlacedGlyph> LayOutStaticText(const swf::Text& text, const TextFaces& faces) {
+    std::vector<PlacedGlyph> glyphs;
+    const GlyphFace* face = nullptr;
+    const swf::Font* deviceFont = nullptr;  // a font without outlines: its codes, drawn by name
+    double height = 0;
+    swf::Rgba color;
+    double x = 0;
+    double y = 0;
+    for (const swf::TextRecord& record : text.records) {
+        if (record.hasFont) {
+            const EmbeddedFace* embedded = faces.ById(record.fontId);
+            face = embedded;
+            deviceFont = nullptr;
+            if (embedded != nullptr && !embedded->HasOutlines()) {
+                deviceFont = &embedded->Font();
+                face = faces.Device(deviceFont->name, deviceFont->bold, deviceFont->italic);
+            }
+            height = record.height;
+        }
+        if (record.hasColor) {
+            color = record.color;
+        }
+        if (record.hasX) {
+            x = record.x;
+        }
+        if (record.hasY) {
+            y = record.y;
+        }
+        for (const swf::GlyphEntry& entry : record.glyphs) {
+            std::optional<std::uint32_t> glyph = entry.index;
+            if (deviceFont != nullptr) {
+                glyph = entry.index < deviceFont->codes.size()
+                            ? face->GlyphFor(deviceFont->codes[entry.index])
+                            : std::nullopt;
+            }
+            if (face != nullptr && glyph) {
+                glyphs.push_back(PlacedGlyph{face, *glyph, x, y, height, color});
+            }
+            x += entry.advance;
+        }
+    }
+    return glyphs;
+}
+
+std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool utf8) {
+    TextStyle base;
+    base.size = field.fontHeight;
+    base.color = field.color;
+    const std::u32string text = DecodeText(field.initialText, utf8);
+    return field.html ? HtmlParagraphs(text, base, field.align)
+                      : PlainParagraphs(text, base, field.align);
+}
+
+std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
+                                        const std::vector<TextParagraph>& paragraphs,
+                                        const TextFaces& faces) {
+    const swf::Rect& bounds = field.bounds;
+    auto frameOf = [&](const ParagraphFormat& format) {
+        LineFrame frame;
+        frame.left = bounds.xMin + kGutter + format.leftMargin.value_or(field.leftMargin);
+        const double right = bounds.xMax - kGutter - format.rightMargin.value_or(field.rightMargin);
+        frame.width = std::max(0.0, right - frame.left);
+        frame.indent = format.indent.value_or(field.indent);
+        frame.leading = format.leading.value_or(field.leading);
+        return frame;
+    };
+    std::vector<Line> lines;
+    std::vector<Item> joined;  // a field of one line shows all paragraphs on it
+    std::size_t characters = 0;
+    for (const TextParagraph& paragraph : paragraphs) {
+        std::vector<Item> items;
+        for (const StyledRun& run : paragraph.runs) {
+            const GlyphFace* face = FaceFor(field, run.style, faces);
+            for (std::size_t i = 0; i < run.text.size() && characters < kMaxCharacters;
+                 ++i, ++characters) {
+                items.push_back(Measure(face, run.text[i], run.style, field.password));
+            }
+        }
+        if (!field.multiline) {
+            joined.insert(joined.end(), items.begin(), items.end());
+            continue;
+        }
+        WrapParagraph(std::move(items), frameOf(paragraph.format), field.wordWrap, paragraph.align,
+                      lines);
+        if (lines.size() >= kMaxLines) {
+            break;
+        }
+    }
+    if (!field.multiline) {
+        const TextParagraph first =
+            paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
+        WrapParagraph(std::move(joined), frameOf(first.format), field.wordWrap, first.align, lines);
+    }
+    std::vector<PlacedGlyph> glyphs;
+    double top = bounds.yMin + kGutter;
+    for (const Line& line : lines) {
+        if (top > bounds.yMax) {
+            break;  // below the field: not shown
+        }
+        double ascent = 0;
+        double descent = 0;
+        for (const Item& item : line.items) {
+            ascent = std::max(ascent, item.ascent);
+            descent = std::max(descent, item.descent);
+        }
+        if (line.items.empty()) {
+            // An empty line is as high as the field's own font makes it.
+            TextStyle base;
+            base.size = field.fontHeight;
+            const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
+            ascent = probe.ascent;
+            descent = probe.descent;
+        }
+        std::size_t shown = line.items.size();
+        while (shown > 0 && line.items[shown - 1].space) {
+            --shown;
+        }
+        const std::vector<Item> ink(line.items.begin(), line.items.begin() + std::ptrdiff_t(shown));
+        const double indent = line.firstOfParagraph ? line.frame.indent : 0;
+        const double room = line.frame.width - indent - Width(ink);
+        double x = line.frame.left + indent;
+        double spaceExtra = 0;
+        switch (line.align) {
+            case swf::TextAlign::Right:
+                x += room;
+                break;
+            case swf::TextAlign::Center:
+                x += room / 2;
+                break;
+            case swf::TextAlign::Justify: {
+                const auto spaces = std::count_if(ink.begin(), ink.end(),
+                                                  [](const Item& item) { return item.space; });
+                if (!line.lastOfParagraph && spaces > 0 && room > 0) {
+                    spaceExtra = room / double(spaces);
+                }
+                break;
+            }
+            case swf::TextAlign::Left:
+                break;
+        }
+        const double baseline = top + ascent;
+        for (const Item& item : ink) {
+            const bool inside = x <= bounds.xMax && x + item.advance >= bounds.xMin;
+            if (item.hasGlyph && !item.space && inside) {
+                glyphs.push_back(
+                    PlacedGlyph{item.face, item.glyph, x, baseline, item.height, item.color});
+            }
+            x += item.advance + (item.space ? spaceExtra : 0);
+        }
+        top = baseline + descent + line.frame.leading;
+    }
+    return glyphs;
+}
+
+}  // namespace stage

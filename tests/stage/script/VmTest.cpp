@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/script/Convert.h"
+#include "stage/script/Vm.h"
+#include "tests/stage/script/Assembler.h"
+
+namespace {
+
+using script::Value;
+
+// A stage with no display objects: it keeps the trace lines and a clock that stands still.
+class RecordingStage : public script::Stage {
+public:
+    void Trace(const std::string& line) override { lines.push_back(line); }
+    double Milliseconds() override { return 0; }
+    script::Clip* Level(int) override { return nullptr; }
+    double StageWidth() override { return 550; }
+    double StageHeight() override { return 400; }
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> Traces(int version, const Assembler& code,
+                                const script::ScriptBudget& budget = {}) {
+    RecordingStage stage;
+    script::Vm vm(version, stage, budget);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(code.Bytes());
+    vm.Run(script::Code{bytes, 0, bytes->size()}, nullptr);
+    return stage.lines;
+}
+
+// Two operands, one action, one trace: the row's line is what Flash prints.
+struct BinaryCase {
+    int version;
+    Value a;
+    Value b;
+    std::uint8_t action;
+    std::string traced;
+};
+
+Assembler PushValue(Assembler as, const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Undefined:
+            return as.PushUndefined();
+        case Value::Type::Null:
+            return as.PushNull();
+        case Value::Type::Boolean:
+            return as.PushBool(v.AsBoolean());
+        case Value::Type::Number:
+            return as.Push(v.AsNumber());
+        default:
+            return as.Push(v.AsString());
+    }
+}
+
+TEST(ScriptActions, BinaryActionsConvertAsTheMoviesVersionSays) {
+    const double nan = std::nan("");
+    const std::vector<BinaryCase> cases = {
+        {8, Value(1.0), Value(2.0), 0x47, "3"},   // Add2
+        {8, Value("1"), Value(2.0), 0x47, "12"},  // strings join
+        {8, Value(), Value(1.0), 0x47, "NaN"},    // undefined is NaN from 7
+        {6, Value(), Value(1.0), 0x47, "1"},      // and 0 before
+        {6, Value(true), Value("a"), 0x47, "truea"},
+        {8, Value(7.0), Value(2.0), 0x3F, "1"},         // Modulo
+        {8, Value(1.0), Value(0.0), 0x0D, "Infinity"},  // Divide
+        {4, Value(1.0), Value(0.0), 0x0D, "#ERROR#"},   // SWF 4 division by zero
+        {4, Value(1.0), Value(1.0), 0x0E, "1"},         // SWF 4 Equals gives 1
+        {5, Value(1.0), Value(1.0), 0x0E, "true"},
+        {6, Value(nan), Value(nan), 0x49, "true"},  // NaN == NaN up to 6
+        {7, Value(nan), Value(nan), 0x49, "false"},
+        {7, Value(), Value::Null(), 0x49, "true"},
+        {7, Value(), Value::Null(), 0x66, "false"},  // StrictEquals
+        {7, Value("10"), Value(10.0), 0x49, "true"},
+        {7, Value("a"), Value("b"), 0x48, "true"},       // Less2 on strings
+        {7, Value("x"), Value(1.0), 0x48, "undefined"},  // NaN: undefined
+        {7, Value(1.0), Value(2.0), 0x67, "false"},      // Greater
+        {7, Value(-1.0), Value(28.0), 0x65, "15"},       // BitURShift
+        {8, Value(-1.0), Value(0.0), 0x65, "-1"},        // signed up to SWF 8
+        {9, Value(-1.0), Value(0.0), 0x65, "4294967295"},
+        {7, Value(5.0), Value(1.0), 0x63, "10"},        // BitLShift
+        {7, Value(6.0), Value(3.0), 0x60, "2"},         // BitAnd
+        {7, Value("ab"), Value("cd"), 0x21, "abcd"},    // StringAdd
+        {7, Value("0x10"), Value(16.0), 0x49, "true"},  // hexadecimal strings
+        {7, Value("010"), Value(8.0), 0x49, "true"},    // octal strings
+    };
+    for (const BinaryCase& c : cases) {
+        Assembler as = PushValue(PushValue(Assembler{}, c.a), c.b);
+        as.Op(c.action).Trace();
+        const auto lines = Traces(c.version, as);
+        ASSERT_EQ(lines.size(), 1u) << int(c.action);
+        EXPECT_EQ(lines[0], c.traced) << "SWF " << c.version << " action " << int(c.action);
+    }
+}
+
+TEST(ScriptConversions, NumbersPrintAsFlashPrintsThem) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0.1 + 0.2, "0.3"},
+        {1e15, "1e+15"},
+        {123456789012345.0, "123456789012345"},
+        {0.00001, "1e-5"},
+        {0.0001, "0.0001"},
+        {-0.0, "0"},
+        {1.0 / 3, "0.333333333333333"},
+        {std::nan(""), "NaN"},
+        {-INFINITY, "-Infinity"},
+    };
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(script::NumberToString(number), text) << number;
+    }
+}
+
+TEST(ScriptActions, VariablesFunctionsAndJumps) {
+    // var x = 3; function f(a) { return a * 2; } trace(f(x)); and a loop counting to 3.
+    Assembler body;
+    body.Push("a").Op(0x1C).Push(2.0).Op(0x0C).Op(0x3E);
+    Assembler as;
+    as.Push("x").Push(3.0).Op(0x1D);
+    as.Function("f", {"a"}, body);
+    as.Push("x").Op(0x1C).Push(1.0).Push("f").Op(0x3D).Trace();
+    // i = 0; do { trace(i); i++ } while (i < 3)
+    as.Push("i").Push(0.0).Op(0x1D);
+    const std::size_t loop = as.Size();
+    as.Push("i").Op(0x1C).Trace();
+    as.Push("i").Push("i").Op(0x1C).Op(0x50).Op(0x1D);
+    as.Push("i").Op(0x1C).Push(3.0).Op(0x48);
+    as.If(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
+    EXPECT_EQ(Traces(7, as), (std::vector<std::string>{"6", "0", "1", "2"}));
+}
+
+TEST(ScriptBudgets, AnEndlessLoopStopsAtTheFramesSteps) {
+    script::ScriptBudget budget;
+    budget.stepsPerFrame = 100000;
+    Assembler as;
+    as.Push("before").Trace().Jump(-5);
+    const auto lines = Traces(7, as, budget);
+    EXPECT_EQ(lines, std::vector<std::string>{"before"});
+}
+
+TEST(ScriptBudgets, RecursionStopsAt256Calls) {
+    // function f(n) { trace(n); f(n + 1); } f(1): the list ends at the limit, quietly.
+    Assembler body;
+    body.Push("n").Op(0x1C).Trace();
+    body.Push("n").Op(0x1C).Push(1.0).Op(0x47).Push(1.0).Push("f").Op(0x3D).Op(0x17);
+    Assembler as;
+    as.Function("f", {"n"}, body);
+    as.Push(1.0).Push(1.0).Push("f").Op(0x3D).Op(0x17);
+    as.Push("after").Trace();
+    const auto lines = Traces(7, as);
+    ASSERT_EQ(lines.size(), 256u);
+    EXPECT_EQ(lines.back(), "256");
+}
+
+TEST(ScriptBudgets, ARunawayArrayStopsAtTheMemoryBudget) {
+    // a = []; while (true) a.push("xxxxxxxx...");
+    script::ScriptBudget budget;
+    budget.memoryBytes = std::size_t{1} << 20;
+    budget.stepsPerFrame = 100'000'000;
+    budget.timePerFrame = std::chrono::seconds(60);  // the memory budget is what must stop it
+    Assembler as;
+    as.Push("a").Push(0.0).Op(0x42).Op(0x1D);
+    const std::size_t loop = as.Size();
+    as.Push(std::string(64, 'x')).Push(1.0).Push("a").Op(0x1C).Push("push").Op(0x52).Op(0x17);
+    as.Jump(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
+    RecordingStage stage;
+    script::Vm vm(7, stage, budget);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(as.Bytes());
+    vm.Run(script::Code{bytes, 0, bytes->size()}, nullptr);
+    EXPECT_GT(vm.heap.Used(), budget.memoryBytes / 2);
+    EXPECT_LE(vm.heap.Used(), budget.memoryBytes + (std::size_t{64} << 10));
+}
+
+TEST(ScriptExceptions, TryCatchFinallyAndUncaughtThrows) {
+    // try { throw "x"; } catch (e) { trace(e); } finally { trace("f"); }  then throw "late".
+    Assembler tryBlock;
+    tryBlock.Push("x").Op(0x2A);
+    Assembler catchBlock;
+    catchBlock.Push("e").Op(0x1C).Trace();
+    Assembler finallyBlock;
+    finallyBlock.Push("f").Trace();
+    std::vector<std::uint8_t> body{3};
+    for (std::size_t size : {tryBlock.Size(), catchBlock.Size(), finallyBlock.Size()}) {
+        body.push_back(std::uint8_t(size));
+        body.push_back(std::uint8_t(size >> 8));
+    }
+    body.insert(body.end(), {'e', 0});
+    Assembler as;
+    as.Record(0x8F, body);
+    for (const Assembler* block : {&tryBlock, &catchBlock, &finallyBlock}) {
+        for (std::uint8_t b : block->Bytes()) {
+            as.Op(b);
+        }
+    }
+    as.Push("late").Op(0x2A);
+    EXPECT_EQ(Traces(7, as),
+              (std::vector<std::string>{"x", "f", "Warning: Uncaught exception, late"}));
+}
+
+}  // namespace
