@@ -44,11 +44,18 @@ void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
     if (order == alive_.end()) {
         return;
     }
+    // on(construct) and onClipEvent(initialize) run before the registered class's constructor.
+    auto at = queue_.end();
+    if ((events & kClipEventConstruct) != 0) {
+        at = std::find_if(queue_.begin(), queue_.end(),
+                          [&](const Pending& p) { return p.construct && p.clip == order->second; });
+    }
     if (const auto* actions = clip->ClipActions()) {
         for (const swf::ClipAction& action : *actions) {
             if ((action.events & events) != 0 && action.code != nullptr) {
-                queue_.push_back(
-                    Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+                at = queue_.insert(
+                    at, Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+                ++at;
             }
         }
     }

@@ -19,6 +19,7 @@ public:
     void EnumerableKeys(Vm& vm, std::vector<std::string>& out) override;
 
     Clip* clip;
+    bool constructed = false;  // the registered class's constructor has run
 };
 
 // The numbered property by its name ("_x"), or Count when the name is no such property.

@@ -208,7 +208,11 @@ void Vm::ConstructClip(Clip* clip) {
     if (!ctor.IsObject()) {
         return;
     }
-    Object* object = ClipObject(clip);
+    auto* object = static_cast<script::ClipObject*>(ClipObject(clip));
+    if (object->constructed) {
+        return;
+    }
+    object->constructed = true;
     try {
         object->Define(*this, "__constructor__", ctor, kDontEnum);
         Args none;
