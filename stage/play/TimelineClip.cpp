@@ -223,9 +223,7 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
 
 void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
     playing_ = play;
-    const std::size_t last = timeline_.frames.size() - 1;
-    frame = std::min(frame, last);
-    if (frame == frameIndex_) {
+    if (frame == frameIndex_ || frame >= timeline_.frames.size()) {
         return;
     }
     if (frame < frameIndex_) {
