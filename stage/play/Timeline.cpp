@@ -15,6 +15,8 @@ namespace {
 // control tags those jumps may pass through before no further jump is taken.
 constexpr int kMaxGotosPerFrame = 64;
 constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
+// Depths from here up belong to scripts: going back in the timeline leaves their objects.
+constexpr std::uint16_t kScriptDepths = 16384;
 
 }  // namespace
 
@@ -159,7 +161,8 @@ void TimelineInstance::Rewind() {
     std::sort(placedAgain.begin(), placedAgain.end());
     for (auto it = objects_.begin(); it != objects_.end();) {
         const std::uint32_t key = std::uint32_t(it->first) << 16 | it->second.characterId;
-        if (std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
+        if (it->first >= kScriptDepths ||
+            std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
             ++it;
         } else {
             it = objects_.erase(it);
@@ -182,7 +185,9 @@ void TimelineInstance::RewindTo(std::size_t index) {
     std::map<std::uint16_t, std::uint16_t> keep;
     for (auto it = objects_.begin(); it != objects_.end();) {
         const auto s = standing.find(it->first);
-        if (s != standing.end() && s->second == it->second.characterId) {
+        if (it->first >= kScriptDepths) {
+            ++it;
+        } else if (s != standing.end() && s->second == it->second.characterId) {
             keep.emplace(it->first, s->second);
             ++it;
         } else {
