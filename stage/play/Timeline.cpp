@@ -228,8 +228,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
-        if (movie_.sprites.count(place.characterId) != 0 ||
-            movie_.buttons.count(place.characterId) != 0) {
+        if (!place.hasName && (movie_.sprites.count(place.characterId) != 0 ||
+                               movie_.buttons.count(place.characterId) != 0)) {
             object.name = "instance" + std::to_string(++budget_.placed);
         }
         SetCharacter(object, place.characterId);
