@@ -229,7 +229,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
         if (!place.hasName && (movie_.sprites.count(place.characterId) != 0 ||
-                               movie_.buttons.count(place.characterId) != 0)) {
+                               movie_.buttons.count(place.characterId) != 0 ||
+                               movie_.editTexts.count(place.characterId) != 0)) {
             object.name = "instance" + std::to_string(++budget_.placed);
         }
         SetCharacter(object, place.characterId);
