@@ -217,15 +217,20 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (!place.move && !place.hasCharacter) {
         return;
     }
-    const bool fresh = !place.move && !(existing != objects_.end() && place.hasCharacter &&
-                                        existing->second.characterId == place.characterId);
-    if (existing == objects_.end() || fresh) {
-        if (existing == objects_.end()) {
-            if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
-                return;
-            }
-            ++budget_.liveObjects;
+    if (!place.move && existing != objects_.end() &&
+        existing->second.characterId != place.characterId) {
+        // A depth holds one object: a new one placed over another is refused.
+        if (scripts_ != nullptr) {
+            scripts_->Trace("Warning: Failed to place object at depth " +
+                            std::to_string(place.depth) + ".");
         }
+        return;
+    }
+    if (existing == objects_.end()) {
+        if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
+            return;
+        }
+        ++budget_.liveObjects;
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
         if (!place.hasName && (movie_.sprites.count(place.characterId) != 0 ||
