@@ -180,6 +180,9 @@ Object* Vm::ClipObject(Clip* clip) {
     if (clip->scriptObject != nullptr) {
         return clip->scriptObject;
     }
+    if (clip->IsButton() && clip->Version() < 6 && clip->Parent() != nullptr) {
+        return ClipObject(clip->Parent());  // before SWF 6 a button stands for its clip
+    }
     const ObjectKind kind = clip->IsTextField() ? ObjectKind::TextField
                             : clip->IsButton()  ? ObjectKind::Button
                                                 : ObjectKind::MovieClip;
