@@ -248,6 +248,19 @@ TEST(TimelineActions, ASpriteStopsOnItsOwnWhileTheRootPlays) {
     EXPECT_EQ(sprite.Objects().at(1).characterId, 11);
 }
 
+TEST(TimelineActions, APlacementOverATakenDepthIsRefused) {
+    const SwfReadResult read = ReadSwf(
+        Movie(kStage, {RectangleShape(10, {0, 100, 0, 100}, 0xFF0000FF),
+                       RectangleShape(11, {0, 100, 0, 100}, 0x00FF00FF), PlaceObject2(1, 10),
+                       ShowFrame(), PlaceObject2(1, 11), ShowFrame(), End()}));
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    DisplayBudget budget;
+    TimelineInstance root(*read.movie, read.movie->timeline, budget, 0);
+    root.Advance();
+    EXPECT_EQ(root.FrameIndex(), 1u);
+    EXPECT_EQ(root.Objects().at(1).characterId, 10);
+}
+
 }  // namespace
 
 }  // namespace stage
