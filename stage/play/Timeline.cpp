@@ -148,8 +148,9 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
 }
 
 // Back at frame 1: objects that frame 1 places again with the same character stay (sprites keep
-// playing), everything else goes; frame 1 then sets their properties afresh. Frame 1's places
-// are sorted once per rewind, so the cost grows with the list and frame 1, not their product.
+// playing), and so do those at scripts' depths; everything else goes; frame 1 then sets their
+// properties afresh. Frame 1's places are sorted once per rewind, so the cost grows with the
+// list and frame 1, not their product.
 void TimelineInstance::Rewind() {
     std::vector<std::uint32_t> placedAgain;
     for (const swf::Control& control : timeline_.frames.front().controls) {
