@@ -13,6 +13,8 @@ namespace {
 
 // Action lists one frame may start (frames, gotos and the lists they start in turn).
 constexpr std::size_t kMaxListsPerFrame = 1 << 16;
+// Every clip's onLoad method runs once, after its constructor; compared by address.
+constexpr const char* kOnLoad = "onLoad";
 
 }  // namespace
 
@@ -44,16 +46,25 @@ void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
     if (order == alive_.end()) {
         return;
     }
+    // on(construct) and onClipEvent(initialize) run before the registered class's constructor.
+    // onClipEvent(load) runs before the onLoad method.
+    auto at = queue_.end();
+    if ((events & kClipEventConstruct) != 0) {
+        at = std::find_if(queue_.begin(), queue_.end(),
+                          [&](const Pending& p) { return p.construct && p.clip == order->second; });
+    } else if ((events & kClipEventLoad) != 0) {
+        at = std::find_if(queue_.begin(), queue_.end(), [&](const Pending& p) {
+            return p.method == kOnLoad && p.clip == order->second;
+        });
+    }
     if (const auto* actions = clip->ClipActions()) {
         for (const swf::ClipAction& action : *actions) {
             if ((action.events & events) != 0 && action.code != nullptr) {
-                queue_.push_back(
-                    Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+                at = queue_.insert(
+                    at, Pending{order->second, script::Code{action.code, 0, action.code->size()}});
+                ++at;
             }
         }
-    }
-    if ((events & kClipEventLoad) != 0) {
-        queue_.push_back(Pending{order->second, {}, "onLoad"});
     }
 }
 
@@ -118,6 +129,7 @@ void ScriptStage::Born(TimelineInstance* clip) {
     alive_[clip] = ++made_;
     byOrder_[made_] = clip;
     queue_.push_back(Pending{made_, {}, nullptr, true});
+    queue_.push_back(Pending{made_, {}, kOnLoad});
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {

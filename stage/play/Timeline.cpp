@@ -15,6 +15,8 @@ namespace {
 // control tags those jumps may pass through before no further jump is taken.
 constexpr int kMaxGotosPerFrame = 64;
 constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
+// Depths from here up belong to scripts: going back in the timeline leaves their objects.
+constexpr std::uint16_t kScriptDepths = 16384;
 
 }  // namespace
 
@@ -146,8 +148,9 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
 }
 
 // Back at frame 1: objects that frame 1 places again with the same character stay (sprites keep
-// playing), everything else goes; frame 1 then sets their properties afresh. Frame 1's places
-// are sorted once per rewind, so the cost grows with the list and frame 1, not their product.
+// playing), and so do those at scripts' depths; everything else goes; frame 1 then sets their
+// properties afresh. Frame 1's places are sorted once per rewind, so the cost grows with the
+// list and frame 1, not their product.
 void TimelineInstance::Rewind() {
     std::vector<std::uint32_t> placedAgain;
     for (const swf::Control& control : timeline_.frames.front().controls) {
@@ -159,7 +162,8 @@ void TimelineInstance::Rewind() {
     std::sort(placedAgain.begin(), placedAgain.end());
     for (auto it = objects_.begin(); it != objects_.end();) {
         const std::uint32_t key = std::uint32_t(it->first) << 16 | it->second.characterId;
-        if (std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
+        if (it->first >= kScriptDepths ||
+            std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
             ++it;
         } else {
             it = objects_.erase(it);
@@ -182,7 +186,9 @@ void TimelineInstance::RewindTo(std::size_t index) {
     std::map<std::uint16_t, std::uint16_t> keep;
     for (auto it = objects_.begin(); it != objects_.end();) {
         const auto s = standing.find(it->first);
-        if (s != standing.end() && s->second == it->second.characterId) {
+        if (it->first >= kScriptDepths) {
+            ++it;
+        } else if (s != standing.end() && s->second == it->second.characterId) {
             keep.emplace(it->first, s->second);
             ++it;
         } else {
@@ -212,19 +218,25 @@ void TimelineInstance::Place(const swf::Place& place) {
     if (!place.move && !place.hasCharacter) {
         return;
     }
-    const bool fresh = !place.move && !(existing != objects_.end() && place.hasCharacter &&
-                                        existing->second.characterId == place.characterId);
-    if (existing == objects_.end() || fresh) {
-        if (existing == objects_.end()) {
-            if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
-                return;
-            }
-            ++budget_.liveObjects;
+    if (!place.move && existing != objects_.end() &&
+        existing->second.characterId != place.characterId) {
+        // A depth holds one object: a new one placed over another is refused.
+        if (scripts_ != nullptr) {
+            scripts_->Trace("Warning: Failed to place object at depth " +
+                            std::to_string(place.depth) + ".");
         }
+        return;
+    }
+    if (existing == objects_.end()) {
+        if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
+            return;
+        }
+        ++budget_.liveObjects;
         DisplayObject& object = objects_[place.depth];
         object = DisplayObject{};
-        if (movie_.sprites.count(place.characterId) != 0 ||
-            movie_.buttons.count(place.characterId) != 0) {
+        if (!place.hasName && (movie_.sprites.count(place.characterId) != 0 ||
+                               movie_.buttons.count(place.characterId) != 0 ||
+                               movie_.editTexts.count(place.characterId) != 0)) {
             object.name = "instance" + std::to_string(++budget_.placed);
         }
         SetCharacter(object, place.characterId);

@@ -206,13 +206,12 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
         case P::Height: {
             const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
             const double size = property == P::Width ? r.xMax - r.xMin : r.yMax - r.yMin;
-            if (size > 0) {
-                const double f = value / size;
-                if (property == P::Width) {
-                    rebuild(xScale * f, yScale, rotation, skew);
-                } else {
-                    rebuild(xScale, yScale * f, rotation, skew);
-                }
+            // An empty clip given a size is scaled to nothing, as Flash does.
+            const double f = size > 0 ? value / size : 0;
+            if (property == P::Width) {
+                rebuild(xScale * f, yScale, rotation, skew);
+            } else {
+                rebuild(xScale, yScale * f, rotation, skew);
             }
             break;
         }
@@ -223,9 +222,7 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
 
 void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
     playing_ = play;
-    const std::size_t last = timeline_.frames.size() - 1;
-    frame = std::min(frame, last);
-    if (frame == frameIndex_) {
+    if (frame == frameIndex_ || frame >= timeline_.frames.size()) {
         return;
     }
     if (frame < frameIndex_) {
@@ -409,7 +406,17 @@ swf::Matrix TimelineInstance::WorldMatrix() const {
 }
 
 script::ClipRect TimelineInstance::Bounds(Clip* space) {
-    // Corners of every shape below, in twips of the world, then into the asked space.
+    // Corners of every shape below, in twips of the asked space when it holds this clip (so a
+    // clip scaled to nothing still measures what it holds), else of the world and then into it.
+    auto* target = dynamic_cast<TimelineInstance*>(space);
+    swf::Matrix start;
+    const TimelineInstance* up = this;
+    for (; up != nullptr && up != target; up = up->parent_) {
+        if (up->owner_ != nullptr) {
+            start = Multiply(up->owner_->matrix, start);
+        }
+    }
+    const bool inside = up != nullptr;
     script::ClipRect world;
     bool any = false;
     auto walk = [&](auto&& self, const TimelineInstance& t, const swf::Matrix& m) -> void {
@@ -430,14 +437,13 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
             }
         }
     };
-    walk(walk, *this, WorldMatrix());
+    walk(walk, *this, inside ? start : WorldMatrix());
     if (!any) {
         script::ClipRect none{6710886.35, 6710886.35, 6710886.35, 6710886.35};
         return none;
     }
-    auto* target = dynamic_cast<TimelineInstance*>(space);
     swf::Matrix inverse;
-    if (target != nullptr) {
+    if (target != nullptr && !inside) {
         const swf::Matrix t = target->WorldMatrix();
         const double det = t.a * t.d - t.b * t.c;
         if (det != 0) {

@@ -20,6 +20,24 @@ constexpr std::array<std::string_view, std::size_t(ClipProperty::Count)> kNames 
 
 }  // namespace
 
+bool SameClipPath(Object* a, Object* b) {
+    const auto* ca = dynamic_cast<ClipObject*>(a);
+    const auto* cb = dynamic_cast<ClipObject*>(b);
+    if (ca == nullptr || cb == nullptr || ca->clip == nullptr || cb->clip == nullptr) {
+        return false;
+    }
+    Clip* x = ca->clip;
+    Clip* y = cb->clip;
+    while (x != y) {
+        if (x->Parent() == nullptr || y->Parent() == nullptr || x->Name() != y->Name()) {
+            return false;
+        }
+        x = x->Parent();
+        y = y->Parent();
+    }
+    return true;
+}
+
 ClipProperty ClipPropertyNamed(std::string_view name) {
     if (name.empty() || name[0] != '_') {
         return ClipProperty::Count;

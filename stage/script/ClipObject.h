@@ -19,7 +19,12 @@ public:
     void EnumerableKeys(Vm& vm, std::vector<std::string>& out) override;
 
     Clip* clip;
+    bool constructed = false;  // the registered class's constructor has run
 };
+
+// Scripts refer to clips by target path: two objects of clips on the stage at one path are
+// the same clip to them.
+bool SameClipPath(Object* a, Object* b);
 
 // The numbered property by its name ("_x"), or Count when the name is no such property.
 ClipProperty ClipPropertyNamed(std::string_view name);

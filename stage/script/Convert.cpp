@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "stage/script/Classes.h"
+#include "stage/script/ClipObject.h"
 #include "stage/script/Object.h"
 #include "stage/script/Vm.h"
 
@@ -298,7 +299,7 @@ bool StrictEquals(const Value& a, const Value& b) {
         case Value::Type::String:
             return a.AsString() == b.AsString();
         case Value::Type::Object:
-            return a.AsObject() == b.AsObject();
+            return a.AsObject() == b.AsObject() || SameClipPath(a.AsObject(), b.AsObject());
     }
     return false;
 }
@@ -311,7 +312,7 @@ bool LooseEquals(Vm& vm, const Value& a, const Value& b) {
             return true;  // up to SWF 6, NaN equals NaN
         }
         if (a.IsObject() && vm.ClipOf(a) != nullptr) {
-            return vm.ClipOf(a) == vm.ClipOf(b);
+            return StrictEquals(a, b);
         }
         if (a.IsObject() && vm.Version() <= 5 && a.AsObject() != b.AsObject()) {
             // SWF 5 compares two objects by their primitive values.

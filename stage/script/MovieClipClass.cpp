@@ -101,6 +101,9 @@ Value AttachMovie(Vm& vm, const Value& self, Args& args) {
     }
     Clip* made = clip->Attach(ToString(vm, args[0]), ToString(vm, args[1]), DepthArg(vm, args[2]));
     ApplyInit(vm, made, Arg(args, 3));
+    if (made != nullptr) {
+        vm.ConstructClip(made);  // at once, seeing the init object
+    }
     return ClipValue(vm, made);
 }
 

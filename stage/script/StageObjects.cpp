@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
 
@@ -15,6 +18,33 @@ Value StageWidth(Vm& vm, const Value&, Args&) {
 
 Value StageHeight(Vm& vm, const Value&, Args&) {
     return Value(vm.Host().StageHeight());
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+Value DisplayState(Vm& vm, const Value&, Args&) {
+    return Value(vm.fullScreen ? "fullScreen" : "normal");
+}
+
+// Takes "normal" or "fullScreen" in any case, ignores other words, and tells the stage's
+// listeners when the state changes.
+Value SetDisplayState(Vm& vm, const Value&, Args& args) {
+    const std::string state = ToString(vm, Arg(args, 0));
+    const bool normal = SameWord(state, "normal");
+    if (!normal && !SameWord(state, "fullScreen")) {
+        return Value();
+    }
+    if (vm.fullScreen == normal) {
+        vm.fullScreen = !normal;
+        Args event{Value("onFullScreen"), Value(vm.fullScreen)};
+        vm.CallMethod(Value(vm.stageListeners), "broadcastMessage", event);
+    }
+    return Value();
 }
 
 // A class whose instances exist and do nothing: the backend they would drive is absent.
@@ -38,7 +68,8 @@ void InstallStageObjects(Vm& vm) {
     stage->Define(vm, "scaleMode", Value("showAll"), kDontEnum);
     stage->Define(vm, "align", Value(""), kDontEnum);
     stage->Define(vm, "showMenu", Value(true), kDontEnum);
-    stage->Define(vm, "displayState", Value("normal"), kDontEnum);
+    stage->DefineAccessor(vm, "displayState", vm.NewFunction(DisplayState),
+                          vm.NewFunction(SetDisplayState), kDontEnum);
     vm.global->Define(vm, "Stage", Value(stage), kDontEnum);
     vm.stageListeners = stage;
 

@@ -180,6 +180,9 @@ Object* Vm::ClipObject(Clip* clip) {
     if (clip->scriptObject != nullptr) {
         return clip->scriptObject;
     }
+    if (clip->IsButton() && clip->Version() < 6 && clip->Parent() != nullptr) {
+        return ClipObject(clip->Parent());  // before SWF 6 a button stands for its clip
+    }
     const ObjectKind kind = clip->IsTextField() ? ObjectKind::TextField
                             : clip->IsButton()  ? ObjectKind::Button
                                                 : ObjectKind::MovieClip;
@@ -208,7 +211,11 @@ void Vm::ConstructClip(Clip* clip) {
     if (!ctor.IsObject()) {
         return;
     }
-    Object* object = ClipObject(clip);
+    auto* object = static_cast<script::ClipObject*>(ClipObject(clip));
+    if (object->constructed) {
+        return;
+    }
+    object->constructed = true;
     try {
         object->Define(*this, "__constructor__", ctor, kDontEnum);
         Args none;

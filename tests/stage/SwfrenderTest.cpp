@@ -130,12 +130,13 @@ TEST_F(SwfrenderTool, InfoListsTheTagsItCouldNotDraw) {
 TEST_F(SwfrenderTool, FrameRunsTheTimelineActionsAsPlayingDoes) {
     // Frame 1 goes to frame 3 and stops there; without actions frame 5 would be frame 2.
     const QString movie = Write(
-        "goto.swf", Movie({0, 2000, 0, 2000},
-                          {RectangleShape(1, {0, 2000, 0, 2000}, 0xFF0000FF),
-                           RectangleShape(2, {0, 2000, 0, 2000}, 0x00FF00FF),
-                           RectangleShape(3, {0, 2000, 0, 2000}, 0x0000FFFF), PlaceObject2(1, 1),
-                           DoAction({GotoFrameAction(2)}), ShowFrame(), PlaceObject2(1, 2),
-                           ShowFrame(), PlaceObject2(1, 3), ShowFrame(), End()}));
+        "goto.swf",
+        Movie({0, 2000, 0, 2000},
+              {RectangleShape(1, {0, 2000, 0, 2000}, 0xFF0000FF),
+               RectangleShape(2, {0, 2000, 0, 2000}, 0x00FF00FF),
+               RectangleShape(3, {0, 2000, 0, 2000}, 0x0000FFFF), PlaceObject2(1, 1),
+               DoAction({GotoFrameAction(2)}), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 2),
+               ShowFrame(), RemoveObject2(1), PlaceObject2(1, 3), ShowFrame(), End()}));
     const QString out = dir_.filePath("goto.png");
     for (const char* frame : {"1", "5"}) {
         ASSERT_EQ(Swfrender({movie, "--frame", frame, "-o", out}).exitCode, 0);

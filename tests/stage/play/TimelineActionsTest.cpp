@@ -132,6 +132,9 @@ Bytes FourFrames(const std::vector<std::vector<Bytes>>& extra) {
         tags.push_back(RectangleShape(id, {0, 100, 0, 100}, 0xFF0000FF));
     }
     for (std::uint16_t frame = 0; frame < 4; ++frame) {
+        if (frame > 0) {
+            tags.push_back(RemoveObject2(1));
+        }
         tags.push_back(PlaceObject2(1, std::uint16_t(10 + frame)));
         if (frame == 2) {
             tags.push_back(PlaceObject2(2, 10));
@@ -225,13 +228,13 @@ TEST(TimelineActions, FramesThatGoToEachOtherEndTheFrameAndKeepPlaying) {
 }
 
 TEST(TimelineActions, ASpriteStopsOnItsOwnWhileTheRootPlays) {
-    const SwfReadResult read = ReadSwf(Movie(
-        kStage,
-        {RectangleShape(10, {0, 100, 0, 100}, 0xFF0000FF),
-         RectangleShape(11, {0, 100, 0, 100}, 0x00FF00FF),
-         DefineSprite(5, {PlaceObject2(1, 10), ShowFrame(), PlaceObject2(1, 11),
-                          DoAction({StopAction()}), ShowFrame(), PlaceObject2(1, 10), ShowFrame()}),
-         PlaceObject2(1, 5), ShowFrame(), ShowFrame(), End()}));
+    const SwfReadResult read = ReadSwf(
+        Movie(kStage, {RectangleShape(10, {0, 100, 0, 100}, 0xFF0000FF),
+                       RectangleShape(11, {0, 100, 0, 100}, 0x00FF00FF),
+                       DefineSprite(5, {PlaceObject2(1, 10), ShowFrame(), RemoveObject2(1),
+                                        PlaceObject2(1, 11), DoAction({StopAction()}), ShowFrame(),
+                                        RemoveObject2(1), PlaceObject2(1, 10), ShowFrame()}),
+                       PlaceObject2(1, 5), ShowFrame(), ShowFrame(), End()}));
     ASSERT_TRUE(read.Ok()) << read.error.message;
     DisplayBudget budget;
     TimelineInstance root(*read.movie, read.movie->timeline, budget, 0);
@@ -243,6 +246,19 @@ TEST(TimelineActions, ASpriteStopsOnItsOwnWhileTheRootPlays) {
     EXPECT_EQ(sprite.FrameIndex(), 1u);
     EXPECT_FALSE(sprite.Playing());
     EXPECT_EQ(sprite.Objects().at(1).characterId, 11);
+}
+
+TEST(TimelineActions, APlacementOverATakenDepthIsRefused) {
+    const SwfReadResult read = ReadSwf(
+        Movie(kStage, {RectangleShape(10, {0, 100, 0, 100}, 0xFF0000FF),
+                       RectangleShape(11, {0, 100, 0, 100}, 0x00FF00FF), PlaceObject2(1, 10),
+                       ShowFrame(), PlaceObject2(1, 11), ShowFrame(), End()}));
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    DisplayBudget budget;
+    TimelineInstance root(*read.movie, read.movie->timeline, budget, 0);
+    root.Advance();
+    EXPECT_EQ(root.FrameIndex(), 1u);
+    EXPECT_EQ(root.Objects().at(1).characterId, 10);
 }
 
 }  // namespace
