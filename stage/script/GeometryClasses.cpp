@@ -143,6 +143,31 @@ Value Invert(Vm& vm, const Value& self, Args&) {
     return Value();
 }
 
+// Scale by (sx, sy), rotate by r, then move by (tx, ty); an offset not given is 0.
+void SetBox(Vm& vm, const Value& self, Args& args, double sx, double sy, double r, double dx,
+            double dy) {
+    const double tx = args.size() > 3 ? ToNumber(vm, args[3]) : 0;
+    const double ty = args.size() > 4 ? ToNumber(vm, args[4]) : 0;
+    SetMatrix(vm, self,
+              {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), tx + dx,
+               ty + dy});
+}
+
+Value CreateBox(Vm& vm, const Value& self, Args& args) {
+    SetBox(vm, self, args, ToNumber(vm, Arg(args, 0)), ToNumber(vm, Arg(args, 1)),
+           ToNumber(vm, Arg(args, 2)), 0, 0);
+    return Value();
+}
+
+// The box a gradient's 1638.4-twip square fills: width by height, centred on the offset.
+Value CreateGradientBox(Vm& vm, const Value& self, Args& args) {
+    const double width = ToNumber(vm, Arg(args, 0));
+    const double height = ToNumber(vm, Arg(args, 1));
+    const double r = args.size() > 2 ? ToNumber(vm, args[2]) : 0;
+    SetBox(vm, self, args, width / 1638.4, height / 1638.4, r, width / 2, height / 2);
+    return Value();
+}
+
 Value MakePoint(Vm& vm, double x, double y) {
     Object* o = vm.heap.Make<Object>(ClassProto(vm, "Point"));
     o->Set(vm, "x", Value(x));
@@ -224,6 +249,8 @@ void InstallGeometry(Vm& vm) {
     vm.Method(matrix, "scale", Scale);
     vm.Method(matrix, "rotate", Rotate);
     vm.Method(matrix, "invert", Invert);
+    vm.Method(matrix, "createBox", CreateBox);
+    vm.Method(matrix, "createGradientBox", CreateGradientBox);
     vm.Method(matrix, "transformPoint", TransformPoint);
     vm.Method(matrix, "deltaTransformPoint", DeltaTransformPoint);
 

@@ -1,0 +1,235 @@
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "stage/script/Classes.h"
+#include "stage/script/Convert.h"
+
+namespace script {
+
+namespace {
+
+// A BitmapData: ARGB pixels, row by row. Until something writes to it, a bitmap is only its
+// fill colour; its pixels, once made, count against the script heap's budget while it lives.
+class BitmapObject : public Object {
+public:
+    BitmapObject(Object* proto, int width, int height, bool transparent, std::uint32_t fill)
+        : Object(proto),
+          width(width),
+          height(height),
+          transparent(transparent),
+          fill(transparent ? fill : fill | 0xff000000u) {}
+
+    std::size_t OwnedBytes() const override { return pixels.size() * sizeof(std::uint32_t); }
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t Pixel(int x, int y) const { return pixels.empty() ? fill : pixels[Index(x, y)]; }
+    // The pixel to write, making the pixels first.
+    std::uint32_t& At(Vm& vm, int x, int y) {
+        if (pixels.empty()) {
+            vm.heap.Charge(std::size_t(width) * std::size_t(height) * sizeof(std::uint32_t));
+            pixels.assign(std::size_t(width) * std::size_t(height), fill);
+        }
+        return pixels[Index(x, y)];
+    }
+    // An opaque bitmap keeps every pixel's alpha full.
+    std::uint32_t Stored(std::uint32_t argb) const {
+        return transparent ? argb : argb | 0xff000000u;
+    }
+
+    int width;
+    int height;
+    bool transparent;
+    bool disposed = false;
+    std::uint32_t fill;
+    std::vector<std::uint32_t> pixels;  // empty: every pixel is `fill`
+
+private:
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(width) + std::size_t(x);
+    }
+};
+
+BitmapObject* Bitmap(const Value& self) {
+    auto* b = dynamic_cast<BitmapObject*>(self.ObjectOrNull());
+    return b != nullptr && !b->disposed ? b : nullptr;
+}
+
+int IntArg(Vm& vm, Args& args, std::size_t i) {
+    return int(ToInt32(ToNumber(vm, Arg(args, i))));
+}
+
+std::uint32_t ColorArg(Vm& vm, Args& args, std::size_t i) {
+    return ToUint32(ToNumber(vm, Arg(args, i)));
+}
+
+// Older players take sides up to 2880 pixels; from SWF 10 on, sides below 8192 and fewer than
+// 2^24 pixels in all.
+bool SizeAllowed(int version, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (version < 10) {
+        return width <= 2880 && height <= 2880;
+    }
+    return width < 8192 && height < 8192 && std::int64_t(width) * height < (std::int64_t{1} << 24);
+}
+
+Object* Proto(Vm& vm) {
+    Object* flash = vm.global->Get(vm, "flash").ObjectOrNull();
+    Object* display = flash != nullptr ? flash->Get(vm, "display").ObjectOrNull() : nullptr;
+    Object* ctor = display != nullptr ? display->Get(vm, "BitmapData").ObjectOrNull() : nullptr;
+    return ctor != nullptr ? ctor->Get(vm, "prototype").ObjectOrNull() : nullptr;
+}
+
+BitmapObject* Make(Vm& vm, int width, int height, bool transparent, std::uint32_t fill) {
+    return vm.heap.Make<BitmapObject>(Proto(vm), width, height, transparent, fill);
+}
+
+// new BitmapData(width, height, transparent = true, fillColor = 0xFFFFFFFF): undefined when the
+// size is not one the player allows.
+Value Construct(Vm& vm, const Value&, Args& args) {
+    const int width = IntArg(vm, args, 0);
+    const int height = IntArg(vm, args, 1);
+    if (!SizeAllowed(vm.Version(), width, height)) {
+        return Value();
+    }
+    const bool transparent = args.size() < 3 || ToBoolean(vm, args[2]);
+    const std::uint32_t fill = args.size() < 4 ? 0xffffffffu : ColorArg(vm, args, 3);
+    return Value(Make(vm, width, height, transparent, fill));
+}
+
+Value Width(Vm&, const Value& self, Args&) {
+    BitmapObject* b = Bitmap(self);
+    return Value(b != nullptr ? double(b->width) : -1.0);
+}
+
+Value Height(Vm&, const Value& self, Args&) {
+    BitmapObject* b = Bitmap(self);
+    return Value(b != nullptr ? double(b->height) : -1.0);
+}
+
+Value Transparent(Vm&, const Value& self, Args&) {
+    BitmapObject* b = Bitmap(self);
+    return b != nullptr ? Value(b->transparent) : Value(-1.0);
+}
+
+Value GetPixel32(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    const int x = IntArg(vm, args, 0);
+    const int y = IntArg(vm, args, 1);
+    if (b == nullptr) {
+        return Value(-1.0);
+    }
+    return Value(b->Contains(x, y) ? double(b->Pixel(x, y)) : 0.0);
+}
+
+Value GetPixel(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    const int x = IntArg(vm, args, 0);
+    const int y = IntArg(vm, args, 1);
+    if (b == nullptr) {
+        return Value(-1.0);
+    }
+    return Value(b->Contains(x, y) ? double(b->Pixel(x, y) & 0xffffffu) : 0.0);
+}
+
+Value SetPixel(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    const int x = IntArg(vm, args, 0);
+    const int y = IntArg(vm, args, 1);
+    if (b != nullptr && b->Contains(x, y)) {
+        std::uint32_t& p = b->At(vm, x, y);
+        p = (p & 0xff000000u) | (ColorArg(vm, args, 2) & 0xffffffu);
+    }
+    return Value();
+}
+
+Value SetPixel32(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    const int x = IntArg(vm, args, 0);
+    const int y = IntArg(vm, args, 1);
+    if (b != nullptr && b->Contains(x, y)) {
+        b->At(vm, x, y) = b->Stored(ColorArg(vm, args, 2));
+    }
+    return Value();
+}
+
+// fillRect(rect, color): the part of the rectangle inside the bitmap takes the colour.
+Value FillRect(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    Object* rect = Arg(args, 0).ObjectOrNull();
+    if (b == nullptr || rect == nullptr) {
+        return Value();
+    }
+    auto field = [&](const char* name) { return ToInteger(ToNumber(vm, rect->Get(vm, name))); };
+    const double x = field("x");
+    const double y = field("y");
+    const int x0 = int(std::clamp(x, 0.0, double(b->width)));
+    const int y0 = int(std::clamp(y, 0.0, double(b->height)));
+    const int x1 = int(std::clamp(x + field("width"), 0.0, double(b->width)));
+    const int y1 = int(std::clamp(y + field("height"), 0.0, double(b->height)));
+    const std::uint32_t c = b->Stored(ColorArg(vm, args, 1));
+    if (x0 == 0 && y0 == 0 && x1 == b->width && y1 == b->height) {
+        b->pixels = {};
+        b->fill = c;
+        return Value();
+    }
+    for (int row = y0; row < y1; ++row) {
+        for (int col = x0; col < x1; ++col) {
+            b->At(vm, col, row) = c;
+        }
+    }
+    return Value();
+}
+
+Value Clone(Vm& vm, const Value& self, Args&) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr) {
+        return Value();
+    }
+    BitmapObject* copy = Make(vm, b->width, b->height, b->transparent, b->fill);
+    if (!b->pixels.empty()) {
+        vm.heap.Charge(b->OwnedBytes());
+        copy->pixels = b->pixels;
+    }
+    return Value(copy);
+}
+
+Value Dispose(Vm&, const Value& self, Args&) {
+    if (BitmapObject* b = Bitmap(self)) {
+        b->pixels = {};
+        b->disposed = true;
+    }
+    return Value();
+}
+
+Value Nothing(Vm&, const Value&, Args&) {
+    return Value();
+}
+
+}  // namespace
+
+void InstallBitmapData(Vm& vm) {
+    Object* flash = vm.global->Get(vm, "flash").ObjectOrNull();
+    if (flash == nullptr) {
+        return;
+    }
+    Object* display = vm.NewObject();
+    flash->Define(vm, "display", Value(display), kDontEnum);
+    Object* proto = vm.NewObject();
+    Object* ctor = vm.NewClass(proto, Nothing, Construct);
+    display->Define(vm, "BitmapData", Value(ctor), kDontEnum);
+    proto->DefineAccessor(vm, "width", vm.NewFunction(Width), nullptr, kDontEnum);
+    proto->DefineAccessor(vm, "height", vm.NewFunction(Height), nullptr, kDontEnum);
+    proto->DefineAccessor(vm, "transparent", vm.NewFunction(Transparent), nullptr, kDontEnum);
+    vm.Method(proto, "getPixel", GetPixel);
+    vm.Method(proto, "getPixel32", GetPixel32);
+    vm.Method(proto, "setPixel", SetPixel);
+    vm.Method(proto, "setPixel32", SetPixel32);
+    vm.Method(proto, "fillRect", FillRect);
+    vm.Method(proto, "clone", Clone);
+    vm.Method(proto, "dispose", Dispose);
+}
+
+}  // namespace script
