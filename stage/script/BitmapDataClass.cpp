@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "stage/script/Classes.h"
@@ -9,8 +11,35 @@ namespace script {
 
 namespace {
 
-// A BitmapData: ARGB pixels, row by row. Until something writes to it, a bitmap is only its
-// fill colour; its pixels, once made, count against the script heap's budget while it lives.
+// Colour channels scaled by alpha, rounded; and back, rounding halves down.
+std::uint32_t Premultiply(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0xff) {
+        return argb;
+    }
+    std::uint32_t out = a << 24;
+    for (int shift : {16, 8, 0}) {
+        out |= ((((argb >> shift) & 0xffu) * a + 127) / 255) << shift;
+    }
+    return out;
+}
+
+std::uint32_t Unpremultiply(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0xff || a == 0) {
+        return a == 0 ? 0 : argb;
+    }
+    std::uint32_t out = a << 24;
+    for (int shift : {16, 8, 0}) {
+        const std::uint32_t c = (((argb >> shift) & 0xffu) * 255 + a / 2 - 1) / a;
+        out |= std::min(c, 0xffu) << shift;
+    }
+    return out;
+}
+
+// A BitmapData: premultiplied ARGB pixels, row by row. Until something writes to it, a bitmap is
+// only its fill colour; its pixels, once made, count against the script heap's budget while it
+// lives.
 class BitmapObject : public Object {
 public:
     BitmapObject(Object* proto, int width, int height, bool transparent, std::uint32_t fill)
@@ -18,7 +47,7 @@ public:
           width(width),
           height(height),
           transparent(transparent),
-          fill(transparent ? fill : fill | 0xff000000u) {}
+          fill(Stored(fill)) {}
 
     std::size_t OwnedBytes() const override { return pixels.size() * sizeof(std::uint32_t); }
 
@@ -32,9 +61,9 @@ public:
         }
         return pixels[Index(x, y)];
     }
-    // An opaque bitmap keeps every pixel's alpha full.
+    // The stored form of a colour: an opaque bitmap keeps every pixel's alpha full.
     std::uint32_t Stored(std::uint32_t argb) const {
-        return transparent ? argb : argb | 0xff000000u;
+        return transparent ? Premultiply(argb) : argb | 0xff000000u;
     }
 
     int width;
@@ -121,7 +150,7 @@ Value GetPixel32(Vm& vm, const Value& self, Args& args) {
     if (b == nullptr) {
         return Value(-1.0);
     }
-    return Value(b->Contains(x, y) ? double(b->Pixel(x, y)) : 0.0);
+    return Value(b->Contains(x, y) ? double(Unpremultiply(b->Pixel(x, y))) : 0.0);
 }
 
 Value GetPixel(Vm& vm, const Value& self, Args& args) {
@@ -131,7 +160,7 @@ Value GetPixel(Vm& vm, const Value& self, Args& args) {
     if (b == nullptr) {
         return Value(-1.0);
     }
-    return Value(b->Contains(x, y) ? double(b->Pixel(x, y) & 0xffffffu) : 0.0);
+    return Value(b->Contains(x, y) ? double(Unpremultiply(b->Pixel(x, y)) & 0xffffffu) : 0.0);
 }
 
 Value SetPixel(Vm& vm, const Value& self, Args& args) {
@@ -140,7 +169,7 @@ Value SetPixel(Vm& vm, const Value& self, Args& args) {
     const int y = IntArg(vm, args, 1);
     if (b != nullptr && b->Contains(x, y)) {
         std::uint32_t& p = b->At(vm, x, y);
-        p = (p & 0xff000000u) | (ColorArg(vm, args, 2) & 0xffffffu);
+        p = b->Stored((p & 0xff000000u) | (ColorArg(vm, args, 2) & 0xffffffu));
     }
     return Value();
 }
@@ -181,6 +210,34 @@ Value FillRect(Vm& vm, const Value& self, Args& args) {
         }
     }
     return Value();
+}
+
+// floodFill(x, y, color): the 4-connected run of pixels equal to the one at (x, y) takes the
+// colour. Answers 1 when it filled, 0 when the point lies outside or already has the colour, -1
+// when called without all three or on a disposed bitmap.
+Value FloodFill(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr || args.size() < 3) {
+        return Value(-1.0);
+    }
+    const int x = IntArg(vm, args, 0);
+    const int y = IntArg(vm, args, 1);
+    const std::uint32_t c = b->Stored(ColorArg(vm, args, 2));
+    if (!b->Contains(x, y) || b->Pixel(x, y) == c) {
+        return Value(0.0);
+    }
+    const std::uint32_t from = b->Pixel(x, y);
+    std::vector<std::pair<int, int>> todo{{x, y}};
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        if (!b->Contains(px, py) || b->Pixel(px, py) != from) {
+            continue;
+        }
+        b->At(vm, px, py) = c;
+        todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
+    }
+    return Value(1.0);
 }
 
 Value Clone(Vm& vm, const Value& self, Args&) {
@@ -228,6 +285,7 @@ void InstallBitmapData(Vm& vm) {
     vm.Method(proto, "setPixel", SetPixel);
     vm.Method(proto, "setPixel32", SetPixel32);
     vm.Method(proto, "fillRect", FillRect);
+    vm.Method(proto, "floodFill", FloodFill);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }

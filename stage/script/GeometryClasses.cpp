@@ -225,6 +225,32 @@ Value PointSubtract(Vm& vm, const Value& self, Args& args) {
                      Field(vm, self, "y") - Field(vm, Arg(args, 0), "y"));
 }
 
+constexpr const char* kRectangleFields[] = {"x", "y", "width", "height"};
+
+// new Rectangle(x, y, width, height): with no arguments all 0; otherwise each field takes its
+// argument, undefined past the last given.
+Value RectangleInit(Vm& vm, const Value& self, Args& args) {
+    if (Object* o = self.ObjectOrNull()) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            o->Set(vm, kRectangleFields[i], args.empty() ? Value(0.0) : Arg(args, i));
+        }
+    }
+    return Value();
+}
+
+Value RectangleToString(Vm& vm, const Value& self, Args&) {
+    Object* o = self.ObjectOrNull();
+    if (o == nullptr) {
+        return Value();
+    }
+    auto text = [&](const char* f) {
+        const Value v = o->Get(vm, f);
+        return v.IsUndefined() ? std::string("undefined") : ToString(vm, v);
+    };
+    return Value("(x=" + text("x") + ", y=" + text("y") + ", w=" + text("width") +
+                 ", h=" + text("height") + ")");
+}
+
 Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, init);
@@ -253,6 +279,9 @@ void InstallGeometry(Vm& vm) {
     vm.Method(matrix, "createGradientBox", CreateGradientBox);
     vm.Method(matrix, "transformPoint", TransformPoint);
     vm.Method(matrix, "deltaTransformPoint", DeltaTransformPoint);
+
+    Object* rectangle = Class(vm, geom, "Rectangle", RectangleInit);
+    vm.Method(rectangle, "toString", RectangleToString);
 
     Object* point = Class(vm, geom, "Point", PointInit);
     vm.Method(point, "toString", PointToString);
