@@ -104,10 +104,14 @@ bool SizeAllowed(int version, int width, int height) {
     return width < 8192 && height < 8192 && std::int64_t(width) * height < (std::int64_t{1} << 24);
 }
 
-Object* Proto(Vm& vm) {
+Value FlashClass(Vm& vm, const char* package, const char* name) {
     Object* flash = vm.global->Get(vm, "flash").ObjectOrNull();
-    Object* display = flash != nullptr ? flash->Get(vm, "display").ObjectOrNull() : nullptr;
-    Object* ctor = display != nullptr ? display->Get(vm, "BitmapData").ObjectOrNull() : nullptr;
+    Object* p = flash != nullptr ? flash->Get(vm, package).ObjectOrNull() : nullptr;
+    return p != nullptr ? p->Get(vm, name) : Value();
+}
+
+Object* Proto(Vm& vm) {
+    Object* ctor = FlashClass(vm, "display", "BitmapData").ObjectOrNull();
     return ctor != nullptr ? ctor->Get(vm, "prototype").ObjectOrNull() : nullptr;
 }
 
@@ -141,6 +145,15 @@ Value Height(Vm&, const Value& self, Args&) {
 Value Transparent(Vm&, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     return b != nullptr ? Value(b->transparent) : Value(-1.0);
+}
+
+Value RectangleOf(Vm& vm, const Value& self, Args&) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr) {
+        return Value(-1.0);
+    }
+    Args box{Value(0.0), Value(0.0), Value(double(b->width)), Value(double(b->height))};
+    return vm.Construct(FlashClass(vm, "geom", "Rectangle"), box);
 }
 
 Value GetPixel32(Vm& vm, const Value& self, Args& args) {
@@ -240,6 +253,51 @@ Value FloodFill(Vm& vm, const Value& self, Args& args) {
     return Value(1.0);
 }
 
+// compare(other): 0 when equal; else a transparent bitmap holding, where colours differ, their
+// difference with full alpha, where only alphas differ, white with the alpha difference.
+// Negative answers: -1 on a disposed bitmap or without an argument, -2 when the argument is no
+// live bitmap, -3 and -4 when widths or heights differ.
+Value Compare(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr || args.empty()) {
+        return Value(-1.0);
+    }
+    BitmapObject* other = Bitmap(args[0]);
+    if (other == nullptr) {
+        return Value(-2.0);
+    }
+    if (other->width != b->width) {
+        return Value(-3.0);
+    }
+    if (other->height != b->height) {
+        return Value(-4.0);
+    }
+    BitmapObject* out = nullptr;
+    for (int y = 0; y < b->height; ++y) {
+        for (int x = 0; x < b->width; ++x) {
+            const std::uint32_t p = Unpremultiply(b->Pixel(x, y));
+            const std::uint32_t q = Unpremultiply(other->Pixel(x, y));
+            if (p == q) {
+                continue;
+            }
+            std::uint32_t diff = 0;
+            if ((p & 0xffffffu) != (q & 0xffffffu)) {
+                diff = 0xff000000u;
+                for (int shift : {16, 8, 0}) {
+                    diff |= ((((p >> shift) & 0xffu) - ((q >> shift) & 0xffu)) & 0xffu) << shift;
+                }
+            } else {
+                diff = ((((p >> 24) - (q >> 24)) & 0xffu) << 24) | 0xffffffu;
+            }
+            if (out == nullptr) {
+                out = Make(vm, b->width, b->height, true, 0);
+            }
+            out->At(vm, x, y) = out->Stored(diff);
+        }
+    }
+    return out != nullptr ? Value(out) : Value(0.0);
+}
+
 Value Clone(Vm& vm, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     if (b == nullptr) {
@@ -277,15 +335,17 @@ void InstallBitmapData(Vm& vm) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, Nothing, Construct);
     display->Define(vm, "BitmapData", Value(ctor), kDontEnum);
-    proto->DefineAccessor(vm, "width", vm.NewFunction(Width), nullptr, kDontEnum);
-    proto->DefineAccessor(vm, "height", vm.NewFunction(Height), nullptr, kDontEnum);
-    proto->DefineAccessor(vm, "transparent", vm.NewFunction(Transparent), nullptr, kDontEnum);
+    proto->DefineAccessor(vm, "width", vm.NewFunction(Width), nullptr, 0);
+    proto->DefineAccessor(vm, "height", vm.NewFunction(Height), nullptr, 0);
+    proto->DefineAccessor(vm, "transparent", vm.NewFunction(Transparent), nullptr, 0);
+    proto->DefineAccessor(vm, "rectangle", vm.NewFunction(RectangleOf), nullptr, 0);
     vm.Method(proto, "getPixel", GetPixel);
     vm.Method(proto, "getPixel32", GetPixel32);
     vm.Method(proto, "setPixel", SetPixel);
     vm.Method(proto, "setPixel32", SetPixel32);
     vm.Method(proto, "fillRect", FillRect);
     vm.Method(proto, "floodFill", FloodFill);
+    vm.Method(proto, "compare", Compare);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }

@@ -251,6 +251,36 @@ Value RectangleToString(Vm& vm, const Value& self, Args&) {
                  ", h=" + text("height") + ")");
 }
 
+constexpr const char* kColorTransformFields[] = {
+    "redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier",
+    "redOffset",     "greenOffset",     "blueOffset",     "alphaOffset"};
+
+// new ColorTransform(multipliers..., offsets...): with no arguments the identity; otherwise each
+// field takes its argument, undefined past the last given.
+Value ColorTransformInit(Vm& vm, const Value& self, Args& args) {
+    if (Object* o = self.ObjectOrNull()) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            o->Set(vm, kColorTransformFields[i],
+                   args.empty() ? Value(i < 4 ? 1.0 : 0.0) : Arg(args, i));
+        }
+    }
+    return Value();
+}
+
+Value ColorTransformToString(Vm& vm, const Value& self, Args&) {
+    Object* o = self.ObjectOrNull();
+    if (o == nullptr) {
+        return Value();
+    }
+    std::string s = "(";
+    for (std::size_t i = 0; i < 8; ++i) {
+        const Value v = o->Get(vm, kColorTransformFields[i]);
+        s += std::string(i > 0 ? ", " : "") + kColorTransformFields[i] + "=" +
+             (v.IsUndefined() ? std::string("undefined") : ToString(vm, v));
+    }
+    return Value(s + ")");
+}
+
 Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, init);
@@ -282,6 +312,9 @@ void InstallGeometry(Vm& vm) {
 
     Object* rectangle = Class(vm, geom, "Rectangle", RectangleInit);
     vm.Method(rectangle, "toString", RectangleToString);
+
+    Object* colorTransform = Class(vm, geom, "ColorTransform", ColorTransformInit);
+    vm.Method(colorTransform, "toString", ColorTransformToString);
 
     Object* point = Class(vm, geom, "Point", PointInit);
     vm.Method(point, "toString", PointToString);
