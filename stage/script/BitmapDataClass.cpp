@@ -197,34 +197,6 @@ Value SetPixel32(Vm& vm, const Value& self, Args& args) {
     return Value();
 }
 
-// fillRect(rect, color): the part of the rectangle inside the bitmap takes the colour.
-Value FillRect(Vm& vm, const Value& self, Args& args) {
-    BitmapObject* b = Bitmap(self);
-    Object* rect = Arg(args, 0).ObjectOrNull();
-    if (b == nullptr || rect == nullptr) {
-        return Value();
-    }
-    auto field = [&](const char* name) { return ToInteger(ToNumber(vm, rect->Get(vm, name))); };
-    const double x = field("x");
-    const double y = field("y");
-    const int x0 = int(std::clamp(x, 0.0, double(b->width)));
-    const int y0 = int(std::clamp(y, 0.0, double(b->height)));
-    const int x1 = int(std::clamp(x + field("width"), 0.0, double(b->width)));
-    const int y1 = int(std::clamp(y + field("height"), 0.0, double(b->height)));
-    const std::uint32_t c = b->Stored(ColorArg(vm, args, 1));
-    if (x0 == 0 && y0 == 0 && x1 == b->width && y1 == b->height) {
-        b->pixels = {};
-        b->fill = c;
-        return Value();
-    }
-    for (int row = y0; row < y1; ++row) {
-        for (int col = x0; col < x1; ++col) {
-            b->At(vm, col, row) = c;
-        }
-    }
-    return Value();
-}
-
 // floodFill(x, y, color): the 4-connected run of pixels equal to the one at (x, y) takes the
 // colour. Answers 1 when it filled, 0 when the point lies outside or already has the colour, -1
 // when called without all three or on a disposed bitmap.
@@ -298,6 +270,86 @@ Value Compare(Vm& vm, const Value& self, Args& args) {
     return out != nullptr ? Value(out) : Value(0.0);
 }
 
+// The region a rectangle-like object names, clipped to the bitmap; false when a field is missing.
+bool Region(Vm& vm, const BitmapObject& b, const Value& v, int& x0, int& y0, int& x1, int& y1) {
+    Object* rect = v.ObjectOrNull();
+    if (rect == nullptr) {
+        return false;
+    }
+    double f[4];
+    const char* names[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        const Value field = rect->Get(vm, names[i]);
+        if (field.IsUndefined()) {
+            return false;
+        }
+        f[i] = ToInteger(ToNumber(vm, field));
+    }
+    x0 = int(std::clamp(f[0], 0.0, double(b.width)));
+    y0 = int(std::clamp(f[1], 0.0, double(b.height)));
+    x1 = int(std::clamp(f[0] + f[2], 0.0, double(b.width)));
+    y1 = int(std::clamp(f[1] + f[3], 0.0, double(b.height)));
+    return true;
+}
+
+// fillRect(rect, color): the part of the rectangle inside the bitmap takes the colour.
+Value FillRect(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (b == nullptr || !Region(vm, *b, Arg(args, 0), x0, y0, x1, y1)) {
+        return Value();
+    }
+    const std::uint32_t c = b->Stored(ColorArg(vm, args, 1));
+    if (x0 == 0 && y0 == 0 && x1 == b->width && y1 == b->height) {
+        b->pixels = {};
+        b->fill = c;
+        return Value();
+    }
+    for (int row = y0; row < y1; ++row) {
+        for (int col = x0; col < x1; ++col) {
+            b->At(vm, col, row) = c;
+        }
+    }
+    return Value();
+}
+
+// colorTransform(rect, transform): each channel of each pixel in the region becomes
+// channel * multiplier + offset, clamped. Answers -1, or -2 for a bad region, -3 for an
+// argument that is no ColorTransform.
+Value ColorTransformMethod(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr || args.size() < 2) {
+        return Value(-1.0);
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!Region(vm, *b, args[0], x0, y0, x1, y1)) {
+        return Value(-2.0);
+    }
+    Object* t = args[1].ObjectOrNull();
+    if (t == nullptr || !IsInstance(vm, args[1], FlashClass(vm, "geom", "ColorTransform"))) {
+        return Value(-3.0);
+    }
+    const char* names[] = {"alphaMultiplier", "redMultiplier", "greenMultiplier", "blueMultiplier",
+                           "alphaOffset",     "redOffset",     "greenOffset",     "blueOffset"};
+    double f[8];
+    for (int i = 0; i < 8; ++i) {
+        f[i] = ToNumber(vm, t->Get(vm, names[i]));
+    }
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = Unpremultiply(b->Pixel(x, y));
+            std::uint32_t out = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int shift = 24 - 8 * i;
+                const double c = double((p >> shift) & 0xffu) * f[i] + f[4 + i];
+                out |= std::uint32_t(std::isnan(c) ? 0 : std::clamp(c, 0.0, 255.0)) << shift;
+            }
+            b->At(vm, x, y) = b->Stored(out);
+        }
+    }
+    return Value(-1.0);
+}
+
 Value Clone(Vm& vm, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     if (b == nullptr) {
@@ -346,6 +398,7 @@ void InstallBitmapData(Vm& vm) {
     vm.Method(proto, "fillRect", FillRect);
     vm.Method(proto, "floodFill", FloodFill);
     vm.Method(proto, "compare", Compare);
+    vm.Method(proto, "colorTransform", ColorTransformMethod);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }
