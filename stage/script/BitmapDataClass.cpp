@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -350,6 +351,69 @@ Value ColorTransformMethod(Vm& vm, const Value& self, Args& args) {
     return Value(-1.0);
 }
 
+bool Compares(const std::string& op, std::uint32_t a, std::uint32_t b) {
+    if (op == "<") {
+        return a < b;
+    }
+    if (op == "<=") {
+        return a <= b;
+    }
+    if (op == ">") {
+        return a > b;
+    }
+    if (op == ">=") {
+        return a >= b;
+    }
+    return op == "==" ? a == b : a != b;
+}
+
+// threshold(source, rect, point, op, threshold, color = 0, mask = 0xFFFFFFFF, copySource = false):
+// each pixel of the source region whose masked colour compares true with the masked threshold
+// sets the pixel at the same place from `point` to `color`; the others are copied when
+// copySource is true; no point is (0, 0). Answers the number of pixels that compared true.
+Value Threshold(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    BitmapObject* source = Bitmap(Arg(args, 0));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (b == nullptr || source == nullptr || !Region(vm, *source, Arg(args, 1), x0, y0, x1, y1)) {
+        return Value(0.0);
+    }
+    const std::string op = ToString(vm, Arg(args, 3));
+    if (op != "<" && op != "<=" && op != ">" && op != ">=" && op != "==" && op != "!=") {
+        return Value(0.0);
+    }
+    const std::uint32_t mask = args.size() > 6 ? ColorArg(vm, args, 6) : 0xffffffffu;
+    const std::uint32_t limit = ColorArg(vm, args, 4) & mask;
+    const std::uint32_t color = b->Stored(ColorArg(vm, args, 5));
+    const bool copy = ToBoolean(vm, Arg(args, 7));
+    Object* point = Arg(args, 2).ObjectOrNull();
+    auto at = [&](const char* name) {
+        return point != nullptr ? int(ToInteger(ToNumber(vm, point->Get(vm, name)))) : 0;
+    };
+    const int dx = at("x") - x0;
+    const int dy = at("y") - y0;
+    std::vector<std::uint32_t> from;
+    from.reserve(std::size_t(x1 - x0) * std::size_t(std::max(y1 - y0, 0)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            from.push_back(source->Pixel(x, y));
+        }
+    }
+    double count = 0;
+    auto next = from.begin();
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = *next++;
+            const bool hit = Compares(op, Unpremultiply(p) & mask, limit);
+            count += hit ? 1 : 0;
+            if ((hit || copy) && b->Contains(x + dx, y + dy)) {
+                b->At(vm, x + dx, y + dy) = hit ? color : b->Stored(Unpremultiply(p));
+            }
+        }
+    }
+    return Value(count);
+}
+
 Value Clone(Vm& vm, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     if (b == nullptr) {
@@ -399,6 +463,7 @@ void InstallBitmapData(Vm& vm) {
     vm.Method(proto, "floodFill", FloodFill);
     vm.Method(proto, "compare", Compare);
     vm.Method(proto, "colorTransform", ColorTransformMethod);
+    vm.Method(proto, "threshold", Threshold);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }
