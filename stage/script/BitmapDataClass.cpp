@@ -414,6 +414,60 @@ Value Threshold(Vm& vm, const Value& self, Args& args) {
     return Value(count);
 }
 
+// Source over destination, both premultiplied.
+std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t keep = 255 - (src >> 24);
+    std::uint32_t out = 0;
+    for (int shift : {24, 16, 8, 0}) {
+        const std::uint32_t c =
+            ((src >> shift) & 0xffu) + (((dst >> shift) & 0xffu) * keep + 127) / 255;
+        out |= std::min(c, 0xffu) << shift;
+    }
+    return out;
+}
+
+// draw(source, matrix, colorTransform, blendMode, clipRect): paints a bitmap source through the
+// matrix (nearest pixel), over what is there, only inside clipRect when one is given. Display
+// objects as sources are not painted.
+Value Draw(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    BitmapObject* source = Bitmap(Arg(args, 0));
+    if (b == nullptr || source == nullptr) {
+        return Value();
+    }
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    if (Object* matrix = Arg(args, 1).ObjectOrNull()) {
+        const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+        for (int i = 0; i < 6; ++i) {
+            m[i] = ToNumber(vm, matrix->Get(vm, names[i]));
+        }
+    }
+    const double det = m[0] * m[3] - m[1] * m[2];
+    if (!std::isfinite(det) || det == 0) {
+        return Value();
+    }
+    int x0 = 0, y0 = 0, x1 = b->width, y1 = b->height;
+    if (Arg(args, 4).IsObject() && !Region(vm, *b, args[4], x0, y0, x1, y1)) {
+        return Value();
+    }
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            // The centre of the destination pixel, back into the source.
+            const double px = x + 0.5 - m[4];
+            const double py = y + 0.5 - m[5];
+            const double sx = std::floor((m[3] * px - m[2] * py) / det);
+            const double sy = std::floor((m[0] * py - m[1] * px) / det);
+            if (sx < 0 || sy < 0 || sx >= source->width || sy >= source->height) {
+                continue;
+            }
+            const std::uint32_t src = source->Pixel(int(sx), int(sy));
+            std::uint32_t& dst = b->At(vm, x, y);
+            dst = b->Stored(Unpremultiply(Over(src, dst)));
+        }
+    }
+    return Value();
+}
+
 Value Clone(Vm& vm, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     if (b == nullptr) {
@@ -464,6 +518,7 @@ void InstallBitmapData(Vm& vm) {
     vm.Method(proto, "compare", Compare);
     vm.Method(proto, "colorTransform", ColorTransformMethod);
     vm.Method(proto, "threshold", Threshold);
+    vm.Method(proto, "draw", Draw);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }
