@@ -468,6 +468,46 @@ Value Draw(Vm& vm, const Value& self, Args& args) {
     return Value();
 }
 
+// noise(seed, low = 0, high = 255, channels = 7, grayScale = false): each pixel's chosen channels
+// (red 1, green 2, blue 4, alpha 8), or one grey for red, green and blue, take numbers in
+// [low, high] from the minimal standard generator started at the seed; channels not chosen are 0,
+// alpha 255.
+Value Noise(Vm& vm, const Value& self, Args& args) {
+    BitmapObject* b = Bitmap(self);
+    if (b == nullptr) {
+        return Value();
+    }
+    const std::int64_t seed = ToInt32(ToNumber(vm, Arg(args, 0)));
+    std::int64_t state = seed > 0 ? seed % 2147483647 : 1 - seed;
+    const int low = args.size() > 1 ? int(ToInt32(ToNumber(vm, args[1]))) : 0;
+    const int high = args.size() > 2 ? int(ToInt32(ToNumber(vm, args[2]))) : 255;
+    const std::uint32_t channels = args.size() > 3 ? ToUint32(ToNumber(vm, args[3])) : 7;
+    const bool gray = ToBoolean(vm, Arg(args, 4));
+    auto draw = [&]() -> std::uint32_t {
+        state = state * 16807 % 2147483647;
+        const int v = high >= low ? low + int(state % (std::int64_t(high) - low + 1)) : low;
+        return std::uint32_t(std::clamp(v, 0, 255));
+    };
+    for (int y = 0; y < b->height; ++y) {
+        for (int x = 0; x < b->width; ++x) {
+            std::uint32_t argb = 0;
+            if (gray) {
+                const std::uint32_t v = draw();
+                argb = v << 16 | v << 8 | v;
+            } else {
+                for (int i = 0; i < 3; ++i) {
+                    if ((channels & (1u << i)) != 0) {
+                        argb |= draw() << (16 - 8 * i);
+                    }
+                }
+            }
+            argb |= ((channels & 8u) != 0 ? draw() : 0xffu) << 24;
+            b->At(vm, x, y) = b->Stored(argb);
+        }
+    }
+    return Value();
+}
+
 Value Clone(Vm& vm, const Value& self, Args&) {
     BitmapObject* b = Bitmap(self);
     if (b == nullptr) {
@@ -519,6 +559,7 @@ void InstallBitmapData(Vm& vm) {
     vm.Method(proto, "colorTransform", ColorTransformMethod);
     vm.Method(proto, "threshold", Threshold);
     vm.Method(proto, "draw", Draw);
+    vm.Method(proto, "noise", Noise);
     vm.Method(proto, "clone", Clone);
     vm.Method(proto, "dispose", Dispose);
 }
