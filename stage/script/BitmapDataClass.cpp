@@ -157,24 +157,23 @@ Value RectangleOf(Vm& vm, const Value& self, Args&) {
     return vm.Construct(FlashClass(vm, "geom", "Rectangle"), box);
 }
 
-Value GetPixel32(Vm& vm, const Value& self, Args& args) {
+// The colour at (x, y) through `mask`: 0 outside, -1 on a disposed bitmap.
+Value ReadPixel(Vm& vm, const Value& self, Args& args, std::uint32_t mask) {
     BitmapObject* b = Bitmap(self);
     const int x = IntArg(vm, args, 0);
     const int y = IntArg(vm, args, 1);
     if (b == nullptr) {
         return Value(-1.0);
     }
-    return Value(b->Contains(x, y) ? double(Unpremultiply(b->Pixel(x, y))) : 0.0);
+    return Value(b->Contains(x, y) ? double(Unpremultiply(b->Pixel(x, y)) & mask) : 0.0);
+}
+
+Value GetPixel32(Vm& vm, const Value& self, Args& args) {
+    return ReadPixel(vm, self, args, 0xffffffffu);
 }
 
 Value GetPixel(Vm& vm, const Value& self, Args& args) {
-    BitmapObject* b = Bitmap(self);
-    const int x = IntArg(vm, args, 0);
-    const int y = IntArg(vm, args, 1);
-    if (b == nullptr) {
-        return Value(-1.0);
-    }
-    return Value(b->Contains(x, y) ? double(Unpremultiply(b->Pixel(x, y)) & 0xffffffu) : 0.0);
+    return ReadPixel(vm, self, args, 0xffffffu);
 }
 
 Value SetPixel(Vm& vm, const Value& self, Args& args) {

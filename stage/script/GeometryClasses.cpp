@@ -53,18 +53,25 @@ void ReadMatrix(Vm& vm, const Value& v, double (&m)[6]) {
     }
 }
 
-Value MatrixToString(Vm& vm, const Value& self, Args&) {
+// "(label=value, ...)" for fields read from `self`, each labelled by its name unless `labels`
+// gives others; undefined fields spell "undefined".
+Value FieldsText(Vm& vm, const Value& self, const char* const* fields, std::size_t count,
+                 const char* const* labels = nullptr) {
     Object* o = self.ObjectOrNull();
     if (o == nullptr) {
         return Value();
     }
     std::string s = "(";
-    for (std::size_t i = 0; i < 6; ++i) {
-        const Value v = o->Get(vm, kMatrixFields[i]);
-        s += std::string(i > 0 ? ", " : "") + kMatrixFields[i] + "=" +
-             (v.IsUndefined() ? "undefined" : ToString(vm, v));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value v = o->Get(vm, fields[i]);
+        s += std::string(i > 0 ? ", " : "") + (labels != nullptr ? labels[i] : fields[i]) + "=" +
+             (v.IsUndefined() ? std::string("undefined") : ToString(vm, v));
     }
     return Value(s + ")");
+}
+
+Value MatrixToString(Vm& vm, const Value& self, Args&) {
+    return FieldsText(vm, self, kMatrixFields, 6);
 }
 
 Value Identity(Vm& vm, const Value& self, Args&) {
@@ -200,15 +207,8 @@ Value PointInit(Vm& vm, const Value& self, Args& args) {
 }
 
 Value PointToString(Vm& vm, const Value& self, Args&) {
-    Object* o = self.ObjectOrNull();
-    if (o == nullptr) {
-        return Value();
-    }
-    auto text = [&](const char* f) {
-        const Value v = o->Get(vm, f);
-        return v.IsUndefined() ? std::string("undefined") : ToString(vm, v);
-    };
-    return Value("(x=" + text("x") + ", y=" + text("y") + ")");
+    constexpr const char* kFields[] = {"x", "y"};
+    return FieldsText(vm, self, kFields, 2);
 }
 
 Value PointLength(Vm& vm, const Value& self, Args&) {
@@ -239,16 +239,8 @@ Value RectangleInit(Vm& vm, const Value& self, Args& args) {
 }
 
 Value RectangleToString(Vm& vm, const Value& self, Args&) {
-    Object* o = self.ObjectOrNull();
-    if (o == nullptr) {
-        return Value();
-    }
-    auto text = [&](const char* f) {
-        const Value v = o->Get(vm, f);
-        return v.IsUndefined() ? std::string("undefined") : ToString(vm, v);
-    };
-    return Value("(x=" + text("x") + ", y=" + text("y") + ", w=" + text("width") +
-                 ", h=" + text("height") + ")");
+    constexpr const char* kLabels[] = {"x", "y", "w", "h"};
+    return FieldsText(vm, self, kRectangleFields, 4, kLabels);
 }
 
 constexpr const char* kColorTransformFields[] = {
@@ -268,17 +260,7 @@ Value ColorTransformInit(Vm& vm, const Value& self, Args& args) {
 }
 
 Value ColorTransformToString(Vm& vm, const Value& self, Args&) {
-    Object* o = self.ObjectOrNull();
-    if (o == nullptr) {
-        return Value();
-    }
-    std::string s = "(";
-    for (std::size_t i = 0; i < 8; ++i) {
-        const Value v = o->Get(vm, kColorTransformFields[i]);
-        s += std::string(i > 0 ? ", " : "") + kColorTransformFields[i] + "=" +
-             (v.IsUndefined() ? std::string("undefined") : ToString(vm, v));
-    }
-    return Value(s + ")");
+    return FieldsText(vm, self, kColorTransformFields, 8);
 }
 
 Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
