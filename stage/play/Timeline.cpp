@@ -254,10 +254,10 @@ void TimelineInstance::Place(const swf::Place& place) {
         object.visible = true;
         object.effects.hasBackground = false;
     }
-    if (place.hasMatrix) {
+    if (place.hasMatrix && !object.scriptTransformed) {
         object.matrix = place.matrix;
     }
-    if (place.hasCxform) {
+    if (place.hasCxform && !object.scriptTransformed) {
         object.cxform = place.cxform;
     }
     if (place.hasRatio) {
@@ -349,6 +349,7 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(object.effects.blendMode);
         append(object.effects.cacheAsBitmap);
         append(object.visible);
+        append(object.scriptTransformed);
         append(object.effects.hasBackground);
         append(object.effects.background);
         out.push_back(object.sprite ? '(' : '.');

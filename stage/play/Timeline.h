@@ -35,6 +35,9 @@ struct DisplayObject {
     // From PlaceObject3 or a button record; a move that does not set one keeps it.
     LayerEffects effects;
     bool visible = true;
+    // Set once a script moves, scales, turns or fades it: the timeline's moves then leave its
+    // matrix and colour transform alone.
+    bool scriptTransformed = false;
 };
 
 // With scripts, a timeline is also the display object the scripts see (script::Clip): its
@@ -100,6 +103,8 @@ public:
     void LocalToGlobal(double& x, double& y) override;
     void GlobalToLocal(double& x, double& y) override;
     bool HitTestPoint(double x, double y, bool shape) override;
+    int BlendMode() override;
+    void SetBlendMode(int mode) override;
 
 private:
     void Append(std::string& out, bool withPlayheads) const;

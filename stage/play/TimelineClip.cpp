@@ -201,7 +201,7 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             break;
         case P::Visible:
             owner_->visible = value != 0;
-            break;
+            return;
         case P::Width:
         case P::Height: {
             const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
@@ -216,8 +216,9 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             break;
         }
         default:
-            break;
+            return;
     }
+    owner_->scriptTransformed = true;
 }
 
 void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
@@ -493,6 +494,16 @@ bool TimelineInstance::HitTestPoint(double x, double y, bool) {
     }
     const script::ClipRect r = Bounds(root);
     return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
+}
+
+int TimelineInstance::BlendMode() {
+    return owner_ != nullptr ? int(owner_->effects.blendMode) : int(swf::BlendMode::Normal);
+}
+
+void TimelineInstance::SetBlendMode(int mode) {
+    if (owner_ != nullptr) {
+        owner_->effects.blendMode = swf::BlendMode(mode);
+    }
 }
 
 }  // namespace stage

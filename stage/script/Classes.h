@@ -24,6 +24,7 @@ void InstallMovieClip(Vm& vm);
 void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
+void InstallBitmapData(Vm& vm);
 void InstallBroadcaster(Vm& vm);
 
 // Shared by the interpreter and the classes.

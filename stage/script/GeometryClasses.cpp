@@ -53,18 +53,25 @@ void ReadMatrix(Vm& vm, const Value& v, double (&m)[6]) {
     }
 }
 
-Value MatrixToString(Vm& vm, const Value& self, Args&) {
+// "(label=value, ...)" for fields read from `self`, each labelled by its name unless `labels`
+// gives others; undefined fields spell "undefined".
+Value FieldsText(Vm& vm, const Value& self, const char* const* fields, std::size_t count,
+                 const char* const* labels = nullptr) {
     Object* o = self.ObjectOrNull();
     if (o == nullptr) {
         return Value();
     }
     std::string s = "(";
-    for (std::size_t i = 0; i < 6; ++i) {
-        const Value v = o->Get(vm, kMatrixFields[i]);
-        s += std::string(i > 0 ? ", " : "") + kMatrixFields[i] + "=" +
-             (v.IsUndefined() ? "undefined" : ToString(vm, v));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value v = o->Get(vm, fields[i]);
+        s += std::string(i > 0 ? ", " : "") + (labels != nullptr ? labels[i] : fields[i]) + "=" +
+             (v.IsUndefined() ? std::string("undefined") : ToString(vm, v));
     }
     return Value(s + ")");
+}
+
+Value MatrixToString(Vm& vm, const Value& self, Args&) {
+    return FieldsText(vm, self, kMatrixFields, 6);
 }
 
 Value Identity(Vm& vm, const Value& self, Args&) {
@@ -143,6 +150,31 @@ Value Invert(Vm& vm, const Value& self, Args&) {
     return Value();
 }
 
+// Scale by (sx, sy), rotate by r, then move by (tx, ty); an offset not given is 0.
+void SetBox(Vm& vm, const Value& self, Args& args, double sx, double sy, double r, double dx,
+            double dy) {
+    const double tx = args.size() > 3 ? ToNumber(vm, args[3]) : 0;
+    const double ty = args.size() > 4 ? ToNumber(vm, args[4]) : 0;
+    SetMatrix(vm, self,
+              {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), tx + dx,
+               ty + dy});
+}
+
+Value CreateBox(Vm& vm, const Value& self, Args& args) {
+    SetBox(vm, self, args, ToNumber(vm, Arg(args, 0)), ToNumber(vm, Arg(args, 1)),
+           ToNumber(vm, Arg(args, 2)), 0, 0);
+    return Value();
+}
+
+// The box a gradient's 1638.4-twip square fills: width by height, centred on the offset.
+Value CreateGradientBox(Vm& vm, const Value& self, Args& args) {
+    const double width = ToNumber(vm, Arg(args, 0));
+    const double height = ToNumber(vm, Arg(args, 1));
+    const double r = args.size() > 2 ? ToNumber(vm, args[2]) : 0;
+    SetBox(vm, self, args, width / 1638.4, height / 1638.4, r, width / 2, height / 2);
+    return Value();
+}
+
 Value MakePoint(Vm& vm, double x, double y) {
     Object* o = vm.heap.Make<Object>(ClassProto(vm, "Point"));
     o->Set(vm, "x", Value(x));
@@ -175,15 +207,8 @@ Value PointInit(Vm& vm, const Value& self, Args& args) {
 }
 
 Value PointToString(Vm& vm, const Value& self, Args&) {
-    Object* o = self.ObjectOrNull();
-    if (o == nullptr) {
-        return Value();
-    }
-    auto text = [&](const char* f) {
-        const Value v = o->Get(vm, f);
-        return v.IsUndefined() ? std::string("undefined") : ToString(vm, v);
-    };
-    return Value("(x=" + text("x") + ", y=" + text("y") + ")");
+    constexpr const char* kFields[] = {"x", "y"};
+    return FieldsText(vm, self, kFields, 2);
 }
 
 Value PointLength(Vm& vm, const Value& self, Args&) {
@@ -198,6 +223,44 @@ Value PointAdd(Vm& vm, const Value& self, Args& args) {
 Value PointSubtract(Vm& vm, const Value& self, Args& args) {
     return MakePoint(vm, Field(vm, self, "x") - Field(vm, Arg(args, 0), "x"),
                      Field(vm, self, "y") - Field(vm, Arg(args, 0), "y"));
+}
+
+constexpr const char* kRectangleFields[] = {"x", "y", "width", "height"};
+
+// new Rectangle(x, y, width, height): with no arguments all 0; otherwise each field takes its
+// argument, undefined past the last given.
+Value RectangleInit(Vm& vm, const Value& self, Args& args) {
+    if (Object* o = self.ObjectOrNull()) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            o->Set(vm, kRectangleFields[i], args.empty() ? Value(0.0) : Arg(args, i));
+        }
+    }
+    return Value();
+}
+
+Value RectangleToString(Vm& vm, const Value& self, Args&) {
+    constexpr const char* kLabels[] = {"x", "y", "w", "h"};
+    return FieldsText(vm, self, kRectangleFields, 4, kLabels);
+}
+
+constexpr const char* kColorTransformFields[] = {
+    "redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier",
+    "redOffset",     "greenOffset",     "blueOffset",     "alphaOffset"};
+
+// new ColorTransform(multipliers..., offsets...): with no arguments the identity; otherwise each
+// field takes its argument, undefined past the last given.
+Value ColorTransformInit(Vm& vm, const Value& self, Args& args) {
+    if (Object* o = self.ObjectOrNull()) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            o->Set(vm, kColorTransformFields[i],
+                   args.empty() ? Value(i < 4 ? 1.0 : 0.0) : Arg(args, i));
+        }
+    }
+    return Value();
+}
+
+Value ColorTransformToString(Vm& vm, const Value& self, Args&) {
+    return FieldsText(vm, self, kColorTransformFields, 8);
 }
 
 Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
@@ -224,8 +287,16 @@ void InstallGeometry(Vm& vm) {
     vm.Method(matrix, "scale", Scale);
     vm.Method(matrix, "rotate", Rotate);
     vm.Method(matrix, "invert", Invert);
+    vm.Method(matrix, "createBox", CreateBox);
+    vm.Method(matrix, "createGradientBox", CreateGradientBox);
     vm.Method(matrix, "transformPoint", TransformPoint);
     vm.Method(matrix, "deltaTransformPoint", DeltaTransformPoint);
+
+    Object* rectangle = Class(vm, geom, "Rectangle", RectangleInit);
+    vm.Method(rectangle, "toString", RectangleToString);
+
+    Object* colorTransform = Class(vm, geom, "ColorTransform", ColorTransformInit);
+    vm.Method(colorTransform, "toString", ColorTransformToString);
 
     Object* point = Class(vm, geom, "Point", PointInit);
     vm.Method(point, "toString", PointToString);

@@ -15,6 +15,8 @@ class Cell {
 public:
     virtual ~Cell() = default;
     virtual void TraceCells(Heap& heap) = 0;
+    // Bytes held outside the cell (pixels), counted against the budget while it lives.
+    virtual std::size_t OwnedBytes() const { return 0; }
 
 private:
     friend class Heap;

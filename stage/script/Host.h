@@ -100,6 +100,10 @@ public:
     virtual void GlobalToLocal(double& x, double& y) = 0;
     virtual bool HitTestPoint(double x, double y, bool shape) = 0;
 
+    // Blend mode as the numbers of PlaceObject3 (1 normal .. 14 hard light).
+    virtual int BlendMode() { return 1; }
+    virtual void SetBlendMode(int) {}
+
     // The script object bound to this display object (kept by the machine).
     Object* scriptObject = nullptr;
 };

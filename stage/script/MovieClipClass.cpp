@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "stage/script/Classes.h"
@@ -243,6 +244,43 @@ Value HitTest(Vm& vm, const Value& self, Args& args) {
     return Value(a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax);
 }
 
+constexpr const char* kBlendModes[] = {"normal", "layer",      "multiply", "screen",   "lighten",
+                                       "darken", "difference", "add",      "subtract", "invert",
+                                       "alpha",  "erase",      "overlay",  "hardlight"};
+
+Value GetBlendMode(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    if (c == nullptr) {
+        return Value();
+    }
+    const int mode = c->BlendMode();
+    return Value(kBlendModes[mode >= 1 && mode <= 14 ? mode - 1 : 0]);
+}
+
+// A name sets its mode exactly; a number its mode by its low byte (0 is normal); null and
+// undefined set normal; anything else leaves the mode as it was.
+Value SetBlendMode(Vm& vm, const Value& self, Args& args) {
+    Clip* c = Self(vm, self);
+    const Value& v = Arg(args, 0);
+    if (c == nullptr) {
+        return Value();
+    }
+    int mode = 0;
+    if (v.IsNullish()) {
+        mode = 1;
+    } else if (v.IsNumber()) {
+        const int n = ToInt32(v.AsNumber()) & 0xff;
+        mode = n == 0 ? 1 : n <= 14 ? n : 0;
+    } else if (v.IsString()) {
+        const auto* it = std::find(std::begin(kBlendModes), std::end(kBlendModes), v.AsString());
+        mode = it != std::end(kBlendModes) ? int(it - std::begin(kBlendModes)) + 1 : 0;
+    }
+    if (mode != 0) {
+        c->SetBlendMode(mode);
+    }
+    return Value();
+}
+
 Value BytesTotal(Vm& vm, const Value& self, Args&) {
     return Self(vm, self) != nullptr ? Value(1.0) : Value();
 }
@@ -279,6 +317,8 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "hitTest", HitTest);
     vm.Method(proto, "getBytesLoaded", BytesTotal);
     vm.Method(proto, "getBytesTotal", BytesTotal);
+    proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
+                          vm.NewFunction(SetBlendMode), kDontEnum);
     for (const char* name :
          {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
           "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",

@@ -59,6 +59,7 @@ void Vm::InstallGlobals() {
     InstallStageObjects(*this);
     InstallXml(*this);
     InstallGeometry(*this);
+    InstallBitmapData(*this);
     InstallLoadVars(*this);
 }
 
@@ -393,7 +394,7 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     }
     // Script objects of clips no longer alive are dropped from the table before the sweep.
     heap.Sweep([](Cell& cell) {
-        std::size_t bytes = 96;
+        std::size_t bytes = 96 + cell.OwnedBytes();
         if (auto* o = dynamic_cast<Object*>(&cell)) {
             bytes += o->Properties().size() * 64;
         }

@@ -200,3 +200,69 @@ TEST(ScriptExceptions, TryCatchFinallyAndUncaughtThrows) {
 }
 
 }  // namespace
+
+// b = new flash.display.BitmapData(width, height); the constructor's answer stays on the stack.
+void NewBitmap(Assembler& as, double width, double height) {
+    as.Push("b").Push(height).Push(width).Push(2.0);
+    as.Push("flash").Op(0x1C).Push("display").Op(0x4E).Push("BitmapData").Op(0x53).Op(0x1D);
+}
+
+// b.name(args...) with the arguments pushed last to first.
+void CallBitmap(Assembler& as, const char* name, std::initializer_list<double> reversed) {
+    for (double v : reversed) {
+        as.Push(v);
+    }
+    as.Push(double(reversed.size())).Push("b").Op(0x1C).Push(name).Op(0x52);
+}
+
+TEST(ScriptBitmaps, PixelsCountAgainstTheMemoryBudgetOnceWritten) {
+    script::ScriptBudget budget;
+    budget.memoryBytes = std::size_t{16} << 20;
+    Assembler as;
+    NewBitmap(as, 2880, 2880);
+    as.Push("made").Trace();
+    CallBitmap(as, "setPixel32", {0, 0, 0});
+    as.Op(0x17).Push("written").Trace();
+    EXPECT_EQ(Traces(8, as, budget), std::vector<std::string>{"made"});
+}
+
+TEST(ScriptBitmaps, ColoursReadBackAsPremultiplyingLeavesThem) {
+    struct Row {
+        double written;
+        const char* read;
+    };
+    const Row rows[] = {
+        {double(0xAABBCCDDu), "2864434396"},  // 0xAABBCCDC
+        {double(0x98765432u), "2557826098"},  // 0x98755432
+        {double(0xFF123456u), "4279383126"},
+        {double(0x00123456u), "0"},
+    };
+    for (const Row& row : rows) {
+        Assembler as;
+        NewBitmap(as, 1, 1);
+        CallBitmap(as, "setPixel32", {row.written, 0, 0});
+        as.Op(0x17);
+        CallBitmap(as, "getPixel32", {0, 0});
+        as.Trace();
+        EXPECT_EQ(Traces(8, as), std::vector<std::string>{row.read}) << row.read;
+    }
+}
+
+TEST(ScriptBitmaps, SizesFollowThePlayersLimitsPerVersion) {
+    struct Row {
+        int version;
+        double width, height;
+        const char* made;
+    };
+    const Row rows[] = {
+        {9, 2880, 2880, "object"},  {9, 2881, 1, "undefined"},     {10, 8191, 1, "object"},
+        {10, 8192, 1, "undefined"}, {10, 4096, 4096, "undefined"}, {10, 0, 5, "undefined"},
+    };
+    for (const Row& row : rows) {
+        Assembler as;
+        NewBitmap(as, row.width, row.height);
+        as.Push("b").Op(0x1C).Op(0x44).Trace();
+        EXPECT_EQ(Traces(row.version, as), std::vector<std::string>{row.made})
+            << row.version << " " << row.width << "x" << row.height;
+    }
+}
