@@ -16,6 +16,16 @@ const std::set<std::string> kApart = {
 #include "tests/stage/TraceSuiteApart.inc"
 };
 
+#ifdef PUKH_SANITIZED
+// Under the sanitizers scripts run several times slower, and a frame's processor budget can
+// cut a case short: there every case must run clean, and differing lines are only reported.
+constexpr bool kLinesMustMatch = false;
+#else
+constexpr bool kLinesMustMatch = true;
+#endif
+// What swfrender exits with when a sanitizer reports a fault.
+constexpr int kSanitizerExit = 86;
+
 struct TraceCase {
     QString folder;
     int frames = 1;
@@ -84,22 +94,29 @@ TEST(TraceSuite, EveryVisibleCaseTracesTheReferenceLines) {
         ++visible;
         QProcess process;
         process.setWorkingDirectory(c.folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString exit = QString("exitcode=%1").arg(kSanitizerExit);
+        environment.insert("ASAN_OPTIONS", "detect_leaks=1:" + exit);
+        environment.insert("UBSAN_OPTIONS", "print_stacktrace=1:" + exit);
+        process.setProcessEnvironment(environment);
         process.start(SWFRENDER_PATH,
                       {"test.swf", "--trace", "--frame", QString::number(c.frames)});
-        const bool ran = process.waitForFinished(60000) &&
-                         process.exitStatus() == QProcess::NormalExit;
+        const bool ran =
+            process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
         QFile expected(c.folder + "/output.txt");
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << name.toStdString();
         const QString difference =
             ran ? FirstDifference(Lines(process.readAllStandardOutput()), Lines(expected.readAll()))
                 : QString("did not finish");
         const std::string id = name.toStdString();
+        EXPECT_NE(process.exitCode(), kSanitizerExit)
+            << id << ": " << process.readAllStandardError().toStdString();
         if (difference.isEmpty()) {
             ++matching;
         } else {
             std::printf("apart  %-45s %s\n", id.c_str(), difference.toStdString().c_str());
         }
-        if (!kApart.contains(id)) {
+        if (kLinesMustMatch && !kApart.contains(id)) {
             EXPECT_TRUE(difference.isEmpty()) << id << ": " << difference.toStdString();
         }
     }
