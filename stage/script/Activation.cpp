@@ -65,6 +65,13 @@ Activation::Activation(Vm& vm, const Code& code, Scope* scope, ConstantPool pool
       timeline_(timeline),
       baseTimeline_(timeline) {}
 
+Value* Activation::Register(std::uint8_t r) {
+    if (r < registers.size()) {
+        return &registers[r];
+    }
+    return r < std::size(vm_.globalRegisters) ? &vm_.globalRegisters[r] : nullptr;
+}
+
 Value Activation::Run() {
     Execute(code_.begin, code_.end);
     return returnValue_;
@@ -187,8 +194,8 @@ Value Activation::LookupPlain(std::string_view name, bool& found) {
         while (root != nullptr && root->Parent() != nullptr) {
             root = root->Parent();
         }
-        if (root == nullptr) {
-            root = vm_.Host().Level(0);
+        if (root == nullptr && dynamic_cast<script::ClipObject*>(timeline_) == nullptr) {
+            root = vm_.Host().Level(0);  // a removed clip's actions reach no root at all
         }
         return root != nullptr ? Value(vm_.ClipObject(root)) : Value();
     }
@@ -251,6 +258,8 @@ Value Activation::ResolveTarget(std::string_view path) {
             current = clip != nullptr && clip->Parent() != nullptr
                           ? Value(vm_.ClipObject(clip->Parent()))
                           : Value();
+        } else if (segment.empty() && j < path.size() && path[j] == '/') {
+            return Value();  // "a//b" names no clip
         } else if (!segment.empty()) {
             if (first) {
                 bool found = false;
@@ -319,6 +328,10 @@ void Activation::SetVariable(std::string_view name, const Value& value) {
         }
         return;
     }
+    if ((vm_.CaseSensitive() ? std::string(name) : FoldName(name)) == "this") {
+        this_ = value;  // `this` is a plain slot of the activation: scripts may assign it
+        return;
+    }
     for (Scope* s = scope_; s != nullptr; s = s->parent) {
         if (s->parent == nullptr) {
             break;  // the global object takes only names set on it on purpose
@@ -362,7 +375,20 @@ void Activation::SetTargetPath(std::string_view path) {
     const Value target = ResolveTarget(path);
     Object* o = target.ObjectOrNull();
     if (o == nullptr) {
-        return;  // an unknown target leaves the actions aimed where they were
+        // An unknown target leaves the actions aimed where they were; from SWF 7 on they
+        // go to the root of the clip the list started in.
+        if (vm_.Version() < 7) {
+            return;
+        }
+        Clip* root = vm_.ClipOf(Value(baseTimeline_));
+        while (root != nullptr && root->Parent() != nullptr) {
+            root = root->Parent();
+        }
+        if (root == nullptr) {
+            timeline_ = nullptr;
+            return;
+        }
+        o = vm_.ClipObject(root);
     }
     // Inside a tellTarget the names resolve on the target, then on _global.
     timeline_ = o;
@@ -477,8 +503,8 @@ Activation::Exit Activation::DoTry(std::size_t payload, std::size_t actionEnd) {
         stack_.resize(std::min(stack_.size(), depth));
         if (hasCatch) {
             if (catchInRegister) {
-                if (catchRegister < registers.size()) {
-                    registers[catchRegister] = t.value;
+                if (Value* reg = Register(catchRegister)) {
+                    *reg = t.value;
                 }
             } else if (locals != nullptr) {
                 locals->Set(vm_, catchName, t.value);
@@ -821,7 +847,10 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::string name = PopString();
             Args args = PopArgs();
             Value function = GetVariable(name);
-            Push(CallValue(function, Value(), args));
+            // A movie's own function runs on the timeline it was defined in; a native one
+            // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
+            const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
+            Push(CallValue(function, native ? Value(timeline_) : Value(), args));
             break;
         }
         case A::Return:
@@ -957,6 +986,9 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                     auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull());
                     Push(sf != nullptr ? sf->CallWithSuper(vm_, super->self, args, super->Proto())
                                        : CallValue(super->constructor, super->self, args));
+                } else if (auto* sf = dynamic_cast<ScriptFunction*>(object.ObjectOrNull())) {
+                    vm_.Step();
+                    Push(sf->CallAsIs(vm_, Value(), args, nullptr));
                 } else {
                     Push(CallValue(object, Value(), args));
                 }
@@ -1057,8 +1089,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
         }
         case A::StoreRegister: {
             const std::uint8_t r = U8(payload);
-            if (r < registers.size()) {
-                registers[r] = stack_.empty() ? Value() : stack_.back();
+            if (Value* reg = Register(r)) {
+                *reg = stack_.empty() ? Value() : stack_.back();
             }
             break;
         }
@@ -1158,7 +1190,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                         break;
                     case 4: {
                         const std::uint8_t r = U8(at++);
-                        Push(r < registers.size() ? registers[r] : Value());
+                        const Value* reg = Register(r);
+                        Push(reg != nullptr ? *reg : Value());
                         break;
                     }
                     case 5:

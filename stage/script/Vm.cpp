@@ -24,7 +24,7 @@ void Scope::TraceCells(Heap& heap) {
 }
 
 Vm::CallDepth::CallDepth(Vm& vm) : vm_(vm) {
-    if (++vm_.callDepth_ > vm_.budget_.maxCallDepth) {
+    if (++vm_.callDepth_ >= vm_.budget_.maxCallDepth) {
         --vm_.callDepth_;
         throw ScriptAbort("256 levels of recursion were exceeded in one action list.");
     }
@@ -94,7 +94,7 @@ void Vm::RunNested(const Code& code, Clip* clip) {
     // Actions run without a display object keep their variables on an object of their own.
     Object* timeline = clip != nullptr ? ClipObject(clip) : NewObject();
     Scope* scope = heap.Make<Scope>(timeline, heap.Make<Scope>(global, nullptr));
-    Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 4);
+    Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 0);
     try {
         activation.Run();
     } catch (const ScriptThrow& thrown) {
@@ -374,6 +374,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
             heap.Mark(v.AsObject());
         }
     };
+    for (const Value& r : globalRegisters) {
+        markValue(r);
+    }
     for (const Load& l : loads_) {
         markValue(l.target);
     }

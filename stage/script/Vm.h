@@ -35,7 +35,8 @@ struct ScriptThrow {
 };
 
 // What a movie's scripts may spend. The step and time limits hold per frame (one run of
-// every script the frame starts); calls nest at most 256 deep, as Flash allows.
+// every script the frame starts); the action list and the calls it makes nest at most 256
+// deep, as Flash allows.
 struct ScriptBudget {
     std::uint64_t stepsPerFrame = 5'000'000;
     std::chrono::milliseconds timePerFrame{500};
@@ -154,6 +155,8 @@ public:
     // Frame-numbered state shared by the classes (Math.random's state, the stage's listeners).
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
     Object* stageListeners = nullptr;
+    // The four registers frame actions use, shared by every action list of the movie.
+    Value globalRegisters[4];
 
 private:
     friend class Activation;
