@@ -34,6 +34,14 @@ public:
     }
 };
 
+// super(...): the superclass's constructor runs on the instance, its own super one step up.
+Value CallSuperConstructor(Vm& vm, SuperObject* super, Args& args) {
+    if (auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull())) {
+        return sf->CallWithSuper(vm, super->self, args, super->Proto());
+    }
+    return vm.Call(super->constructor, super->self, args);
+}
+
 bool IsLevelName(std::string_view name, int& level) {
     if (name.size() <= 6 || FoldName(name.substr(0, 6)) != "_level") {
         return false;
@@ -352,6 +360,12 @@ Value Activation::GetMember(const Value& object, std::string_view name) {
     Object* o = ToObject(vm_, object);
     if (o == nullptr) {
         return Value();
+    }
+    if (dynamic_cast<SuperObject*>(o) != nullptr &&
+        (vm_.CaseSensitive() ? std::string(name) : FoldName(name)) == "__proto__") {
+        // super stands for the superclass's prototype: its __proto__ is one step further up.
+        Object* up = o->Proto() != nullptr ? o->Proto()->Proto() : nullptr;
+        return up != nullptr ? Value(up) : Value();
     }
     return o->Get(vm_, name);
 }
@@ -847,6 +861,10 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::string name = PopString();
             Args args = PopArgs();
             Value function = GetVariable(name);
+            if (auto* super = dynamic_cast<SuperObject*>(function.ObjectOrNull())) {
+                Push(CallSuperConstructor(vm_, super, args));
+                break;
+            }
             // A movie's own function runs on the timeline it was defined in; a native one
             // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
             const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
@@ -983,9 +1001,7 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             auto* super = dynamic_cast<SuperObject*>(object.ObjectOrNull());
             if (unnamed) {
                 if (super != nullptr) {
-                    auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull());
-                    Push(sf != nullptr ? sf->CallWithSuper(vm_, super->self, args, super->Proto())
-                                       : CallValue(super->constructor, super->self, args));
+                    Push(CallSuperConstructor(vm_, super, args));
                 } else if (auto* sf = dynamic_cast<ScriptFunction*>(object.ObjectOrNull())) {
                     vm_.Step();
                     Push(sf->CallAsIs(vm_, Value(), args, nullptr));

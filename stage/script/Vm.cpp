@@ -136,6 +136,28 @@ Value Vm::CallMethod(const Value& target, std::string_view name, Args& args) {
     return Call(o->Get(*this, name), target, args);
 }
 
+Value Vm::CallAccessor(Object* owner, const std::string& name, Object* accessor,
+                       const Value& thisValue, Args& args) {
+    constexpr int kMaxAccessorNesting = 65;
+    const auto key = std::make_pair(static_cast<const Object*>(owner), name);
+    int& depth = accessorDepth_[key];
+    if (depth >= kMaxAccessorNesting) {
+        return Value();
+    }
+    ++depth;
+    struct Leave {
+        std::map<std::pair<const Object*, std::string>, int>& depths;
+        std::pair<const Object*, std::string> key;
+        ~Leave() {
+            const auto it = depths.find(key);
+            if (it != depths.end() && --it->second <= 0) {
+                depths.erase(it);
+            }
+        }
+    } leave{accessorDepth_, key};
+    return Call(Value(accessor), thisValue, args);
+}
+
 Value Vm::Construct(const Value& constructor, Args& args) {
     auto* f = dynamic_cast<FunctionObject*>(constructor.ObjectOrNull());
     if (f == nullptr) {

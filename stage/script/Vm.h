@@ -99,6 +99,14 @@ public:
     Value Call(const Value& function, const Value& thisValue, Args& args);
     Value CallMethod(const Value& target, std::string_view name, Args& args);
     Value Construct(const Value& constructor, Args& args);
+    // Runs a getter or setter of owner's property `name`. One property's accessors nest at
+    // most 65 deep; a call past that is passed over and gives undefined.
+    Value CallAccessor(Object* owner, const std::string& name, Object* accessor,
+                       const Value& thisValue, Args& args);
+    // addProperty made the property anew: its accessors start counting from zero.
+    void AccessorReplaced(const Object* owner, const std::string& name) {
+        accessorDepth_.erase({owner, name});
+    }
     // Counts one step of work against the frame's budget.
     void Step() {
         if (++steps_ >= nextCheck_) {
@@ -182,6 +190,7 @@ private:
     std::uint64_t stepLimit_ = 0;
     std::chrono::steady_clock::time_point frameDeadline_;
     int callDepth_ = 0;
+    std::map<std::pair<const Object*, std::string>, int> accessorDepth_;
     std::map<Clip*, Object*> clipObjects_;
     std::vector<Timer> timers_;
     struct Load {
