@@ -104,6 +104,7 @@ struct Movie {
     std::map<std::uint16_t, std::shared_ptr<const Button>> buttons;
     std::map<std::uint16_t, std::shared_ptr<const Sound>> sounds;
     std::map<std::string, std::uint16_t> exports;  // ExportAssets: name to character
+    std::uint16_t maxRecursionDepth = 256;         // ScriptLimits: calls nest below this
     Timeline timeline;
 };
 

@@ -16,13 +16,21 @@ constexpr std::size_t kMaxListsPerFrame = 1 << 16;
 // Every clip's onLoad method runs once, after its constructor; compared by address.
 constexpr const char* kOnLoad = "onLoad";
 
+// The movie's ScriptLimits tag may lower how deep its calls nest; never raise it past what
+// the machine's own stack was sized for.
+script::ScriptBudget WithRecursionLimit(script::ScriptBudget budget, const swf::Movie& movie) {
+    budget.maxCallDepth = std::min<int>(budget.maxCallDepth, movie.maxRecursionDepth);
+    return budget;
+}
+
 }  // namespace
 
 ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
     : movie_(movie),
       trace_(std::move(settings.trace)),
       folder_(std::move(settings.folder)),
-      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this, settings.budget)) {}
+      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
+                                       WithRecursionLimit(settings.budget, movie))) {}
 
 ScriptStage::~ScriptStage() = default;
 

@@ -204,6 +204,9 @@ public:
                 return SetBackground(body);
             case TagCode::FileAttributes:
                 return ReadFileAttributes(body);
+            case TagCode::ScriptLimits:
+                movie_->maxRecursionDepth = body.U16();
+                return;
             case TagCode::DefineFont:
                 return Define(body, movie_->fonts, ReadDefineFont(body, budget_));
             case TagCode::DefineFont2:

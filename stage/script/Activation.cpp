@@ -34,6 +34,14 @@ public:
     }
 };
 
+// super(...): the superclass's constructor runs on the instance, its own super one step up.
+Value CallSuperConstructor(Vm& vm, SuperObject* super, Args& args) {
+    if (auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull())) {
+        return sf->CallWithSuper(vm, super->self, args, super->Proto());
+    }
+    return vm.Call(super->constructor, super->self, args);
+}
+
 bool IsLevelName(std::string_view name, int& level) {
     if (name.size() <= 6 || FoldName(name.substr(0, 6)) != "_level") {
         return false;
@@ -64,6 +72,13 @@ Activation::Activation(Vm& vm, const Code& code, Scope* scope, ConstantPool pool
       this_(std::move(thisValue)),
       timeline_(timeline),
       baseTimeline_(timeline) {}
+
+Value* Activation::Register(std::uint8_t r) {
+    if (r < registers.size()) {
+        return &registers[r];
+    }
+    return r < std::size(vm_.globalRegisters) ? &vm_.globalRegisters[r] : nullptr;
+}
 
 Value Activation::Run() {
     Execute(code_.begin, code_.end);
@@ -187,8 +202,8 @@ Value Activation::LookupPlain(std::string_view name, bool& found) {
         while (root != nullptr && root->Parent() != nullptr) {
             root = root->Parent();
         }
-        if (root == nullptr) {
-            root = vm_.Host().Level(0);
+        if (root == nullptr && dynamic_cast<script::ClipObject*>(timeline_) == nullptr) {
+            root = vm_.Host().Level(0);  // a removed clip's actions reach no root at all
         }
         return root != nullptr ? Value(vm_.ClipObject(root)) : Value();
     }
@@ -251,6 +266,8 @@ Value Activation::ResolveTarget(std::string_view path) {
             current = clip != nullptr && clip->Parent() != nullptr
                           ? Value(vm_.ClipObject(clip->Parent()))
                           : Value();
+        } else if (segment.empty() && j < path.size() && path[j] == '/') {
+            return Value();  // "a//b" names no clip
         } else if (!segment.empty()) {
             if (first) {
                 bool found = false;
@@ -319,6 +336,10 @@ void Activation::SetVariable(std::string_view name, const Value& value) {
         }
         return;
     }
+    if ((vm_.CaseSensitive() ? std::string(name) : FoldName(name)) == "this") {
+        this_ = value;  // `this` is a plain slot of the activation: scripts may assign it
+        return;
+    }
     for (Scope* s = scope_; s != nullptr; s = s->parent) {
         if (s->parent == nullptr) {
             break;  // the global object takes only names set on it on purpose
@@ -339,6 +360,12 @@ Value Activation::GetMember(const Value& object, std::string_view name) {
     Object* o = ToObject(vm_, object);
     if (o == nullptr) {
         return Value();
+    }
+    if (dynamic_cast<SuperObject*>(o) != nullptr &&
+        (vm_.CaseSensitive() ? std::string(name) : FoldName(name)) == "__proto__") {
+        // super stands for the superclass's prototype: its __proto__ is one step further up.
+        Object* up = o->Proto() != nullptr ? o->Proto()->Proto() : nullptr;
+        return up != nullptr ? Value(up) : Value();
     }
     return o->Get(vm_, name);
 }
@@ -362,7 +389,20 @@ void Activation::SetTargetPath(std::string_view path) {
     const Value target = ResolveTarget(path);
     Object* o = target.ObjectOrNull();
     if (o == nullptr) {
-        return;  // an unknown target leaves the actions aimed where they were
+        // An unknown target leaves the actions aimed where they were; from SWF 7 on they
+        // go to the root of the clip the list started in.
+        if (vm_.Version() < 7) {
+            return;
+        }
+        Clip* root = vm_.ClipOf(Value(baseTimeline_));
+        while (root != nullptr && root->Parent() != nullptr) {
+            root = root->Parent();
+        }
+        if (root == nullptr) {
+            timeline_ = nullptr;
+            return;
+        }
+        o = vm_.ClipObject(root);
     }
     // Inside a tellTarget the names resolve on the target, then on _global.
     timeline_ = o;
@@ -477,8 +517,8 @@ Activation::Exit Activation::DoTry(std::size_t payload, std::size_t actionEnd) {
         stack_.resize(std::min(stack_.size(), depth));
         if (hasCatch) {
             if (catchInRegister) {
-                if (catchRegister < registers.size()) {
-                    registers[catchRegister] = t.value;
+                if (Value* reg = Register(catchRegister)) {
+                    *reg = t.value;
                 }
             } else if (locals != nullptr) {
                 locals->Set(vm_, catchName, t.value);
@@ -821,7 +861,14 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::string name = PopString();
             Args args = PopArgs();
             Value function = GetVariable(name);
-            Push(CallValue(function, Value(), args));
+            if (auto* super = dynamic_cast<SuperObject*>(function.ObjectOrNull())) {
+                Push(CallSuperConstructor(vm_, super, args));
+                break;
+            }
+            // A movie's own function runs on the timeline it was defined in; a native one
+            // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
+            const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
+            Push(CallValue(function, native ? Value(timeline_) : Value(), args));
             break;
         }
         case A::Return:
@@ -954,9 +1001,10 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             auto* super = dynamic_cast<SuperObject*>(object.ObjectOrNull());
             if (unnamed) {
                 if (super != nullptr) {
-                    auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull());
-                    Push(sf != nullptr ? sf->CallWithSuper(vm_, super->self, args, super->Proto())
-                                       : CallValue(super->constructor, super->self, args));
+                    Push(CallSuperConstructor(vm_, super, args));
+                } else if (auto* sf = dynamic_cast<ScriptFunction*>(object.ObjectOrNull())) {
+                    vm_.Step();
+                    Push(sf->CallAsIs(vm_, Value(), args, nullptr));
                 } else {
                     Push(CallValue(object, Value(), args));
                 }
@@ -1057,8 +1105,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
         }
         case A::StoreRegister: {
             const std::uint8_t r = U8(payload);
-            if (r < registers.size()) {
-                registers[r] = stack_.empty() ? Value() : stack_.back();
+            if (Value* reg = Register(r)) {
+                *reg = stack_.empty() ? Value() : stack_.back();
             }
             break;
         }
@@ -1158,7 +1206,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                         break;
                     case 4: {
                         const std::uint8_t r = U8(at++);
-                        Push(r < registers.size() ? registers[r] : Value());
+                        const Value* reg = Register(r);
+                        Push(reg != nullptr ? *reg : Value());
                         break;
                     }
                     case 5:

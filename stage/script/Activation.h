@@ -23,7 +23,9 @@ public:
     // Runs to the end, a return or a throw (which passes as ScriptThrow); gives the result.
     Value Run();
 
+    // The registers a function owns; numbers past them reach the movie's four shared ones.
     std::vector<Value> registers;
+    Value* Register(std::uint8_t r);
     Object* locals = nullptr;  // where DefineLocal puts names; null in frame code
     // The prototype a method was reached through: `super` is its prototype and its
     // __constructor__.

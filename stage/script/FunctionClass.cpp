@@ -25,12 +25,12 @@ Value FunctionApply(Vm& vm, const Value& self, Args& args) {
     return vm.Call(self, thisValue, list);
 }
 
-// Function(f) gives f itself; anything else a new object.
+// Function(x) gives its first argument back, whatever it is; with none, a new bare object.
 Value FunctionConstruct(Vm& vm, const Value&, Args& args) {
-    if (Arg(args, 0).IsObject()) {
+    if (!args.empty()) {
         return args[0];
     }
-    return Value(vm.NewObject());
+    return Value(vm.heap.Make<Object>(nullptr));
 }
 
 }  // namespace

@@ -102,8 +102,7 @@ Value Object::Get(Vm& vm, std::string_view name) {
         if (Property* p = o->FindOwn(vm, name)) {
             if (p->Virtual()) {
                 Args none;
-                Object* getter = p->getter;
-                return vm.Call(Value(getter), Value(this), none);
+                return vm.CallAccessor(o, p->name, p->getter, Value(this), none);
             }
             return p->value;
         }
@@ -150,7 +149,7 @@ void Object::Set(Vm& vm, std::string_view name, const Value& value) {
         if (p->Virtual()) {
             if (p->setter != nullptr) {
                 Args args{stored};
-                vm.Call(Value(p->setter), Value(this), args);
+                vm.CallAccessor(this, p->name, p->setter, Value(this), args);
             }
             return;
         }
@@ -165,7 +164,7 @@ void Object::Set(Vm& vm, std::string_view name, const Value& value) {
         if (Property* p = o->FindOwn(vm, name); p != nullptr && p->Virtual()) {
             if (p->setter != nullptr) {
                 Args args{stored};
-                vm.Call(Value(p->setter), Value(this), args);
+                vm.CallAccessor(o, p->name, p->setter, Value(this), args);
             }
             return;
         }
@@ -194,6 +193,7 @@ void Object::Define(Vm& vm, std::string_view name, const Value& value, std::uint
 
 void Object::DefineAccessor(Vm& vm, std::string_view name, Object* getter, Object* setter,
                             std::uint8_t flags) {
+    vm.AccessorReplaced(this, std::string(name));
     if (Property* p = FindOwn(vm, name)) {
         p->getter = getter;
         p->setter = setter;

@@ -11,14 +11,14 @@ Value ScriptFunction::Call(Vm& vm, const Value& thisValue, Args& args) {
 }
 
 Value ScriptFunction::CallWithSuper(Vm& vm, const Value& thisValue, Args& args, Object* home) {
+    return CallAsIs(vm, thisValue.IsNullish() ? Value(timeline) : thisValue, args, home);
+}
+
+Value ScriptFunction::CallAsIs(Vm& vm, const Value& self, Args& args, Object* home) {
     Vm::CallDepth depth(vm);
     Object* locals = vm.heap.Make<Object>(nullptr);
     Scope* scope = vm.heap.Make<Scope>(locals, this->scope);
-    Value self = thisValue;
-    if (self.IsNullish()) {
-        self = Value(timeline);
-    }
-    Activation activation(vm, body, scope, pool, self, timeline, version2 ? 256 : 4);
+    Activation activation(vm, body, scope, pool, self, timeline, version2 ? registerCount : 4);
     activation.locals = locals;
     activation.superHome = home;
 

@@ -34,6 +34,8 @@ public:
     Value Call(Vm& vm, const Value& thisValue, Args& args) override;
     // Calls with `super` starting at superProto (a method reached through super).
     Value CallWithSuper(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
+    // Calls with `this` exactly as given, undefined included (a call through an unnamed method).
+    Value CallAsIs(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
     void TraceCells(Heap& heap) override;
 
     Code body;

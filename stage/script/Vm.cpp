@@ -24,7 +24,7 @@ void Scope::TraceCells(Heap& heap) {
 }
 
 Vm::CallDepth::CallDepth(Vm& vm) : vm_(vm) {
-    if (++vm_.callDepth_ > vm_.budget_.maxCallDepth) {
+    if (++vm_.callDepth_ >= vm_.budget_.maxCallDepth) {
         --vm_.callDepth_;
         throw ScriptAbort("256 levels of recursion were exceeded in one action list.");
     }
@@ -95,7 +95,7 @@ void Vm::RunNested(const Code& code, Clip* clip) {
     // Actions run without a display object keep their variables on an object of their own.
     Object* timeline = clip != nullptr ? ClipObject(clip) : NewObject();
     Scope* scope = heap.Make<Scope>(timeline, heap.Make<Scope>(global, nullptr));
-    Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 4);
+    Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 0);
     try {
         activation.Run();
     } catch (const ScriptThrow& thrown) {
@@ -135,6 +135,28 @@ Value Vm::CallMethod(const Value& target, std::string_view name, Args& args) {
         return Value();
     }
     return Call(o->Get(*this, name), target, args);
+}
+
+Value Vm::CallAccessor(Object* owner, const std::string& name, Object* accessor,
+                       const Value& thisValue, Args& args) {
+    constexpr int kMaxAccessorNesting = 65;
+    const auto key = std::make_pair(static_cast<const Object*>(owner), name);
+    int& depth = accessorDepth_[key];
+    if (depth >= kMaxAccessorNesting) {
+        return Value();
+    }
+    ++depth;
+    struct Leave {
+        std::map<std::pair<const Object*, std::string>, int>& depths;
+        std::pair<const Object*, std::string> key;
+        ~Leave() {
+            const auto it = depths.find(key);
+            if (it != depths.end() && --it->second <= 0) {
+                depths.erase(it);
+            }
+        }
+    } leave{accessorDepth_, key};
+    return Call(Value(accessor), thisValue, args);
 }
 
 Value Vm::Construct(const Value& constructor, Args& args) {
@@ -382,6 +404,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
             heap.Mark(v.AsObject());
         }
     };
+    for (const Value& r : globalRegisters) {
+        markValue(r);
+    }
     for (const Load& l : loads_) {
         markValue(l.target);
     }

@@ -35,7 +35,8 @@ struct ScriptThrow {
 };
 
 // What a movie's scripts may spend. The step and time limits hold per frame (one run of
-// every script the frame starts); calls nest at most 256 deep, as Flash allows.
+// every script the frame starts); the action list and the calls it makes nest at most 256
+// deep, as Flash allows.
 struct ScriptBudget {
     std::uint64_t stepsPerFrame = 5'000'000;
     std::chrono::milliseconds timePerFrame{500};
@@ -98,6 +99,14 @@ public:
     Value Call(const Value& function, const Value& thisValue, Args& args);
     Value CallMethod(const Value& target, std::string_view name, Args& args);
     Value Construct(const Value& constructor, Args& args);
+    // Runs a getter or setter of owner's property `name`. One property's accessors nest at
+    // most 65 deep; a call past that is passed over and gives undefined.
+    Value CallAccessor(Object* owner, const std::string& name, Object* accessor,
+                       const Value& thisValue, Args& args);
+    // addProperty made the property anew: its accessors start counting from zero.
+    void AccessorReplaced(const Object* owner, const std::string& name) {
+        accessorDepth_.erase({owner, name});
+    }
     // Counts one step of work against the frame's budget.
     void Step() {
         if (++steps_ >= nextCheck_) {
@@ -155,6 +164,8 @@ public:
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
     Object* stageListeners = nullptr;
     bool fullScreen = false;  // Stage.displayState
+    // The four registers frame actions use, shared by every action list of the movie.
+    Value globalRegisters[4];
 
 private:
     friend class Activation;
@@ -180,6 +191,7 @@ private:
     std::uint64_t stepLimit_ = 0;
     std::chrono::steady_clock::time_point frameDeadline_;
     int callDepth_ = 0;
+    std::map<std::pair<const Object*, std::string>, int> accessorDepth_;
     std::map<Clip*, Object*> clipObjects_;
     std::vector<Timer> timers_;
     struct Load {

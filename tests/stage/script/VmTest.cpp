@@ -140,8 +140,9 @@ TEST(ScriptBudgets, AnEndlessLoopStopsAtTheFramesSteps) {
     EXPECT_EQ(lines, std::vector<std::string>{"before"});
 }
 
-TEST(ScriptBudgets, RecursionStopsAt256Calls) {
-    // function f(n) { trace(n); f(n + 1); } f(1): the list ends at the limit, quietly.
+TEST(ScriptBudgets, RecursionStopsWhereTheLimitCountsTheListItself) {
+    // function f(n) { trace(n); f(n + 1); } f(1): the list and its calls make the levels, and
+    // the list ends quietly at the limit.
     Assembler body;
     body.Push("n").Op(0x1C).Trace();
     body.Push("n").Op(0x1C).Push(1.0).Op(0x47).Push(1.0).Push("f").Op(0x3D).Op(0x17);
@@ -149,9 +150,29 @@ TEST(ScriptBudgets, RecursionStopsAt256Calls) {
     as.Function("f", {"n"}, body);
     as.Push(1.0).Push(1.0).Push("f").Op(0x3D).Op(0x17);
     as.Push("after").Trace();
-    const auto lines = Traces(7, as);
-    ASSERT_EQ(lines.size(), 256u);
-    EXPECT_EQ(lines.back(), "256");
+    for (const auto& [limit, last] : {std::pair{256, "255"}, std::pair{5, "4"}}) {
+        script::ScriptBudget budget;
+        budget.maxCallDepth = limit;
+        const auto lines = Traces(7, as, budget);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.size(), std::size_t(limit - 1)) << limit;
+        EXPECT_EQ(lines.back(), last) << limit;
+    }
+}
+
+TEST(ScriptActions, FrameListsShareFourRegisters) {
+    // Two lists in turn: a register stored by the first is read by the second.
+    Assembler first;
+    first.Push(7.0).StoreRegister(3).Op(0x17);
+    Assembler second;
+    second.PushRegister(3).Trace().PushRegister(4).Trace();
+    RecordingStage stage;
+    script::Vm vm(7, stage);
+    for (const Assembler* as : {&first, &second}) {
+        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(as->Bytes());
+        vm.Run(script::Code{bytes, 0, bytes->size()}, nullptr);
+    }
+    EXPECT_EQ(stage.lines, (std::vector<std::string>{"7", "undefined"}));
 }
 
 TEST(ScriptBudgets, ARunawayArrayStopsAtTheMemoryBudget) {
