@@ -21,7 +21,7 @@ bool IsBlank(char c) {
 
 // Objects turn to primitives through valueOf (toString for a string hint and for dates); a
 // method that gives an object gives that object, and an object with neither method gives
-// undefined.
+// undefined (though it reads as "[type Object]" as a string).
 bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result) {
     const Value method = object->Get(vm, name);
     if (FunctionObject* f = dynamic_cast<FunctionObject*>(method.ObjectOrNull())) {
@@ -32,10 +32,10 @@ bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result)
     return false;
 }
 
-}  // namespace
-
-Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
+// Sets `found` when the object had a method to call.
+Value Primitive(Vm& vm, const Value& value, Hint hint, bool& found) {
     Object* object = value.ObjectOrNull();
+    found = object == nullptr;
     if (object == nullptr) {
         return value;
     }
@@ -45,10 +45,15 @@ Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
     Value result;
     const char* first = hint == Hint::String ? "toString" : "valueOf";
     const char* second = hint == Hint::String ? "valueOf" : "toString";
-    if (CallConverter(vm, object, first, result) || CallConverter(vm, object, second, result)) {
-        return result;
-    }
-    return Value();
+    found = CallConverter(vm, object, first, result) || CallConverter(vm, object, second, result);
+    return result;
+}
+
+}  // namespace
+
+Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
+    bool found = false;
+    return Primitive(vm, value, hint, found);
 }
 
 double StringToNumber(std::string_view text, int version) {
@@ -208,8 +213,9 @@ std::string ToString(Vm& vm, const Value& value) {
                     return vm.TargetPath(clip);
                 }
             }
-            const Value p = ToPrimitive(vm, value, Hint::String);
-            if (p.IsObject()) {
+            bool found = false;
+            const Value p = Primitive(vm, value, Hint::String, found);
+            if (p.IsObject() || !found) {
                 return object->Kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
             }
             return ToString(vm, p);

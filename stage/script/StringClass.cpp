@@ -9,20 +9,6 @@ namespace script {
 
 namespace {
 
-// A String wrapper: `length` comes from the string it holds.
-class StringObject : public Object {
-public:
-    using Object::Object;
-    bool GetSpecial(Vm& vm, std::string_view name, Value& out) override {
-        if (primitive.IsString() &&
-            (vm.CaseSensitive() ? name == "length" : FoldName(name) == "length")) {
-            out = Value(double(UnitLength(primitive.AsString(), vm.Version())));
-            return true;
-        }
-        return false;
-    }
-};
-
 std::u16string Units(Vm& vm, const Value& self) {
     Object* o = self.ObjectOrNull();
     const Value v = o != nullptr && o->Kind() == ObjectKind::String ? o->primitive : self;
@@ -248,13 +234,15 @@ Value FromCharCode(Vm& vm, const Value&, Args& args) {
 }  // namespace
 
 Object* MakeStringObject(Vm& vm, const std::string& text) {
-    Object* o = vm.heap.Make<StringObject>(vm.stringProto, ObjectKind::String);
+    Object* o = vm.heap.Make<Object>(vm.stringProto, ObjectKind::String);
     o->primitive = Value(text);
+    // A wrapper's own `length` is hidden and permanent, yet a script may overwrite it.
+    o->Define(vm, "length", Value(double(UnitLength(text, vm.Version()))), kDontEnum | kDontDelete);
     return o;
 }
 
 void InstallString(Vm& vm) {
-    vm.stringProto = vm.heap.Make<StringObject>(vm.objectProto, ObjectKind::Plain);
+    vm.stringProto = vm.heap.Make<Object>(vm.objectProto, ObjectKind::Plain);
     Object* proto = vm.stringProto;
     Object* ctor = vm.NewClass(proto, StringCall, StringConstruct);
     vm.Method(proto, "valueOf", ValueOf);
