@@ -22,6 +22,16 @@ bool SameName(Vm& vm, std::string_view a, std::string_view b) {
            });
 }
 
+// ASSetPropFlags may keep a property from movies older than a version: bit 7 hides it before
+// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10.
+bool HiddenFrom(const Property& p, int version) {
+    constexpr std::pair<std::uint16_t, int> kFrom[] = {
+        {1u << 7, 6}, {1u << 10, 7}, {1u << 12, 8}, {1u << 13, 9}, {1u << 14, 10}};
+    return std::any_of(std::begin(kFrom), std::end(kFrom), [&](const auto& f) {
+        return (p.flags & f.first) != 0 && version < f.second;
+    });
+}
+
 }  // namespace
 
 std::string FoldName(std::string_view name) {
@@ -78,7 +88,10 @@ void Object::RemoveProperty(std::size_t index) {
 
 Property* Object::FindOwn(Vm& vm, std::string_view name) {
     const std::int64_t i = IndexOf(vm, name);
-    return i < 0 ? nullptr : &properties_[std::size_t(i)];
+    if (i < 0 || HiddenFrom(properties_[std::size_t(i)], vm.Version())) {
+        return nullptr;
+    }
+    return &properties_[std::size_t(i)];
 }
 
 bool Object::HasOwn(Vm& vm, std::string_view name) {
@@ -204,9 +217,9 @@ void Object::DefineAccessor(Vm& vm, std::string_view name, Object* getter, Objec
     AddOwn(vm, Property{std::string(name), Value(), getter, setter, flags});
 }
 
-void Object::EnumerableKeys(Vm&, std::vector<std::string>& out) {
+void Object::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
     for (auto it = properties_.rbegin(); it != properties_.rend(); ++it) {
-        if ((it->flags & kDontEnum) == 0) {
+        if ((it->flags & kDontEnum) == 0 && !HiddenFrom(*it, vm.Version())) {
             out.push_back(it->name);
         }
     }
