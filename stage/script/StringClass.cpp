@@ -165,15 +165,24 @@ Value Substr(Vm& vm, const Value& self, Args& args) {
 Value Split(Vm& vm, const Value& self, Args& args) {
     const std::u16string u = Units(vm, self);
     std::vector<Value> parts;
-    if (Arg(args, 0).IsUndefined()) {
+    // SWF 5 splits at commas when given no separator, and not at all at an empty one.
+    const bool swf5 = vm.Version() <= 5;
+    if (Arg(args, 0).IsUndefined() && !swf5) {
         parts.push_back(Text(vm, u));
         return Value(vm.NewArray(parts));
     }
-    const std::u16string separator = ToUnits(ToString(vm, args[0]), vm.Version());
+    const std::u16string separator =
+        Arg(args, 0).IsUndefined() ? u"," : ToUnits(ToString(vm, args[0]), vm.Version());
     std::size_t limit = std::size_t(-1);
     if (!Arg(args, 1).IsUndefined()) {
         const double n = ToNumber(vm, args[1]);
         limit = n <= 0 || std::isnan(n) ? 0 : std::size_t(std::min(n, 1e9));
+    }
+    if (separator.empty() && swf5) {
+        if (limit > 0) {
+            parts.push_back(Text(vm, u));
+        }
+        return Value(vm.NewArray(parts));
     }
     if (separator.empty()) {
         for (std::size_t i = 0; i < u.size() && parts.size() < limit; ++i) {
