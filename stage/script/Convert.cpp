@@ -363,10 +363,18 @@ bool LooseEquals(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value LessThan(Vm& vm, const Value& a, const Value& b) {
+    // An operand still an object after valueOf makes the comparison false (undefined for a
+    // clip), and the second is not converted when the first already is.
+    const auto unordered = [&](const Value& p) {
+        return vm.ClipOf(p) != nullptr ? Value() : Value(false);
+    };
     const Value pa = ToPrimitive(vm, a, Hint::Number);
+    if (pa.IsObject()) {
+        return unordered(pa);
+    }
     const Value pb = ToPrimitive(vm, b, Hint::Number);
-    if (pa.IsObject() || pb.IsObject()) {
-        return Value();
+    if (pb.IsObject()) {
+        return unordered(pb);
     }
     if (pa.IsString() && pb.IsString()) {
         return Value(pa.AsString() < pb.AsString());
