@@ -141,9 +141,13 @@ double ToNumber(Vm& vm, const Value& value) {
         case Value::Type::Boolean:
             return value.AsBoolean() ? 1 : 0;
         case Value::Type::Number:
-            return value.AsNumber();
-        case Value::Type::String:
-            return StringToNumber(value.AsString(), vm.Version());
+            // SWF 4 knows no NaN or infinities: they count as 0.
+            return vm.Version() <= 4 && !std::isfinite(value.AsNumber()) ? 0.0 : value.AsNumber();
+        case Value::Type::String: {
+            // SWF 4 reads a string that is no number as 0.
+            const double n = StringToNumber(value.AsString(), vm.Version());
+            return vm.Version() <= 4 && std::isnan(n) ? 0.0 : n;
+        }
         case Value::Type::Object: {
             const Value p = ToPrimitive(vm, value, Hint::Number);
             return p.IsObject() ? kNaN : ToNumber(vm, p);
