@@ -21,7 +21,8 @@ bool IsBlank(char c) {
 
 // Objects turn to primitives through valueOf (toString for a string hint and for dates); a
 // method that gives an object gives that object, and an object with neither method gives
-// undefined (though it reads as "[type Object]" as a string).
+// undefined (though it reads as "[type Object]" as a string, as does a toString giving
+// undefined).
 bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result) {
     const Value method = object->Get(vm, name);
     if (FunctionObject* f = dynamic_cast<FunctionObject*>(method.ObjectOrNull())) {
@@ -219,7 +220,7 @@ std::string ToString(Vm& vm, const Value& value) {
             }
             bool found = false;
             const Value p = Primitive(vm, value, Hint::String, found);
-            if (p.IsObject() || !found) {
+            if (p.IsObject() || p.IsUndefined() || !found) {
                 return object->Kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
             }
             return ToString(vm, p);
@@ -392,13 +393,16 @@ Value LessThan(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value Add(Vm& vm, const Value& a, const Value& b) {
-    const Value pa = ToPrimitive(vm, a);
+    // The right operand converts first; an operand still an object converts again as the
+    // other side needs it.
     const Value pb = ToPrimitive(vm, b);
+    const Value pa = ToPrimitive(vm, a);
     if (pa.IsString() || pb.IsString()) {
-        return Value(ToString(vm, pa) + ToString(vm, pb));
+        const std::string sa = ToString(vm, pa.IsObject() ? a : pa);
+        return Value(sa + ToString(vm, pb.IsObject() ? b : pb));
     }
-    const double x = pa.IsObject() ? kNaN : ToNumber(vm, pa);
-    const double y = pb.IsObject() ? kNaN : ToNumber(vm, pb);
+    const double y = ToNumber(vm, pb.IsObject() ? b : pb);
+    const double x = ToNumber(vm, pa.IsObject() ? a : pa);
     return Value(x + y);
 }
 
