@@ -59,19 +59,17 @@ Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
 
 double StringToNumber(std::string_view text, int version) {
     std::size_t i = 0;
-    std::size_t end = text.size();
+    const std::size_t end = text.size();
+    // Blanks may lead but not trail.
     while (i < end && IsBlank(text[i])) {
         ++i;
-    }
-    while (end > i && IsBlank(text[end - 1])) {
-        --end;
     }
     const std::string_view t = text.substr(i, end - i);
     if (t.empty()) {
         return kNaN;
     }
     if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        double n = 0;
+        std::uint32_t n = 0;
         for (char c : t.substr(2)) {
             int d = c >= '0' && c <= '9'   ? c - '0'
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
@@ -80,9 +78,9 @@ double StringToNumber(std::string_view text, int version) {
             if (d < 0) {
                 return kNaN;
             }
-            n = n * 16 + d;
+            n = n * 16 + std::uint32_t(d);
         }
-        return double(ToInt32(n));
+        return double(std::int32_t(n));
     }
     std::size_t p = 0;
     if (t[p] == '+' || t[p] == '-') {
@@ -91,14 +89,16 @@ double StringToNumber(std::string_view text, int version) {
     if (t.substr(p) == "Infinity") {
         return kNaN;
     }
-    // From SWF 6 a leading zero makes the digits octal, when they all are.
-    if (version >= 6 && t.size() > p + 1 && t[p] == '0' &&
+    // From SWF 6 a leading zero makes the digits octal, when they all are and no blank leads;
+    // the value wraps to 32 bits before its sign.
+    if (version >= 6 && i == 0 && t.size() > p + 1 && t[p] == '0' &&
         t.find_first_not_of("01234567", p) == std::string_view::npos) {
-        double n = 0;
+        std::uint32_t n = 0;
         for (char c : t.substr(p)) {
-            n = n * 8 + (c - '0');
+            n = n * 8 + std::uint32_t(c - '0');
         }
-        return t[0] == '-' ? -n : n;
+        const double v = double(std::int32_t(n));
+        return t[0] == '-' ? -v : v;
     }
     bool digits = false;
     std::size_t q = p;
