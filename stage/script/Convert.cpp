@@ -170,6 +170,16 @@ std::string NumberToString(double number) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", number);
     std::string s = buffer;
+    if (std::isinf(std::strtod(buffer, nullptr))) {
+        // Rounding up past the largest double would read back as infinite: cut the digits.
+        std::snprintf(buffer, sizeof buffer, "%.17e", number);
+        s = buffer;
+        const std::size_t point = s.find('.');
+        s = s.substr(0, point + 15) + s.substr(s.find('e'));
+        while (s[s.find('e') - 1] == '0') {
+            s.erase(s.find('e') - 1, 1);
+        }
+    }
     const std::size_t e = s.find('e');
     if (e == std::string::npos) {
         return s;
@@ -188,13 +198,17 @@ std::string NumberToRadix(double number, int radix) {
     if (radix == 10 || radix < 2 || radix > 36) {
         return NumberToString(number);
     }
-    const std::int32_t whole = ToInt32(number);
-    std::uint32_t magnitude = whole < 0 ? 0u - std::uint32_t(whole) : std::uint32_t(whole);
+    // A value with no 32-bit form reads as the lowest one, whose negation stays negative, so
+    // its digits come from negative remainders below '0', as the player prints them.
+    const std::int32_t whole =
+        std::isfinite(number) ? ToInt32(number) : std::numeric_limits<std::int32_t>::min();
+    std::int32_t n = whole < 0 ? std::int32_t(0u - std::uint32_t(whole)) : whole;
     std::string out;
     do {
-        out.insert(out.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % radix]);
-        magnitude /= radix;
-    } while (magnitude != 0);
+        const int r = n % radix;
+        out.insert(out.begin(), r >= 0 ? "0123456789abcdefghijklmnopqrstuvwxyz"[r] : char('0' + r));
+        n /= radix;
+    } while (n != 0);
     return whole < 0 ? "-" + out : out;
 }
 
