@@ -232,6 +232,12 @@ void Object::Set(Vm& vm, std::string_view name, const Value& value) {
             return;
         }
     }
+    // A property hidden from this version takes the value in its place rather than gaining a
+    // twin.
+    if (const std::int64_t hidden = IndexOf(vm, name); hidden >= 0) {
+        properties_[std::size_t(hidden)].value = stored;
+        return;
+    }
     AddOwn(vm, Property{std::string(name), stored, nullptr, nullptr, 0});
 }
 
