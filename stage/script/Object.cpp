@@ -12,10 +12,6 @@ namespace {
 // Prototype chains longer than this are treated as ending there (a loop made by __proto__).
 constexpr int kMaxProtoDepth = 256;
 
-bool Ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
 // The small letter of a capital in the Latin, Greek, Cyrillic and Armenian blocks.
 char32_t FoldLetter(char32_t c) {
     const auto pair = [&](char32_t first, char32_t last, char32_t parity) {
@@ -50,13 +46,20 @@ bool SameName(Vm& vm, std::string_view a, std::string_view b) {
     if (vm.CaseSensitive()) {
         return a == b;
     }
-    if (!Ascii(a) || !Ascii(b)) {
-        return FoldName(a) == FoldName(b);
+    // Folding keeps every letter's length, so names of other lengths never match.
+    if (a.size() != b.size()) {
+        return false;
     }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (((a[i] | b[i]) & 0x80) != 0) {
+            return FoldName(a) == FoldName(b);
+        }
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // ASSetPropFlags may keep a property from movies older than a version: bit 7 hides it before
