@@ -150,7 +150,10 @@ void ScriptStage::Gone(TimelineInstance* clip) {
 
 void ScriptStage::Trace(const std::string& line) {
     if (trace_) {
-        trace_(line);
+        // A carriage return inside a traced text ends a line of the log.
+        std::string text = line;
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        trace_(text);
     }
 }
 

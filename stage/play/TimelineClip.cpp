@@ -25,10 +25,7 @@ bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
     if (caseSensitive) {
         return a == b;
     }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return script::FoldName(a) == script::FoldName(b);
 }
 
 swf::Matrix Multiply(const swf::Matrix& outer, const swf::Matrix& inner) {

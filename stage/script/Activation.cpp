@@ -765,7 +765,13 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
         }
         case A::Trace: {
             const Value v = Pop();
-            vm_.Host().Trace(v.IsUndefined() ? "undefined" : ToString(vm_, v));
+            try {
+                vm_.Host().Trace(v.IsUndefined() ? "undefined" : ToString(vm_, v));
+            } catch (ScriptThrow&) {
+                // A throwing toString still leaves its line, as Flash prints it.
+                vm_.Host().Trace("[type Object]");
+                throw;
+            }
             break;
         }
         case A::StartDrag: {

@@ -387,7 +387,7 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
 
 void ArrayObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
     Object::EnumerableKeys(vm, out);
-    for (std::size_t i = elements.size(); i-- > 0;) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
         out.push_back(std::to_string(i));
     }
 }

@@ -12,16 +12,24 @@ ArrayObject* Listeners(Vm& vm, const Value& self) {
                         : nullptr;
 }
 
+// Listeners compare as == does, so null and undefined stand for each other.
+bool RemoveFrom(Vm& vm, ArrayObject* list, const Value& listener) {
+    for (auto it = list->elements.begin(); it != list->elements.end(); ++it) {
+        if (LooseEquals(vm, *it, listener)) {
+            list->elements.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Adding a listener again moves it to the end.
 Value AddListener(Vm& vm, const Value& self, Args& args) {
     ArrayObject* list = Listeners(vm, self);
     if (list == nullptr) {
         return Value(false);
     }
-    for (const Value& l : list->elements) {
-        if (StrictEquals(l, Arg(args, 0))) {
-            return Value(true);
-        }
-    }
+    RemoveFrom(vm, list, Arg(args, 0));
     list->elements.push_back(Arg(args, 0));
     vm.heap.Charge(16);
     return Value(true);
@@ -29,16 +37,7 @@ Value AddListener(Vm& vm, const Value& self, Args& args) {
 
 Value RemoveListener(Vm& vm, const Value& self, Args& args) {
     ArrayObject* list = Listeners(vm, self);
-    if (list == nullptr) {
-        return Value(false);
-    }
-    for (auto it = list->elements.begin(); it != list->elements.end(); ++it) {
-        if (StrictEquals(*it, Arg(args, 0))) {
-            list->elements.erase(it);
-            return Value(true);
-        }
-    }
-    return Value(false);
+    return Value(list != nullptr && RemoveFrom(vm, list, Arg(args, 0)));
 }
 
 Value BroadcastMessage(Vm& vm, const Value& self, Args& args) {
@@ -51,7 +50,12 @@ Value BroadcastMessage(Vm& vm, const Value& self, Args& args) {
     const std::vector<Value> listeners = list->elements;
     for (const Value& l : listeners) {
         Args copy = rest;
-        vm.CallMethod(l, name, copy);
+        // An empty message name calls each listener itself, as a method call with no name does.
+        if (name.empty()) {
+            vm.Call(l, Value(), copy);
+        } else {
+            vm.CallMethod(l, name, copy);
+        }
     }
     return Value(!listeners.empty());
 }

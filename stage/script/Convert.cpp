@@ -22,7 +22,8 @@ bool IsBlank(char c) {
 
 // Objects turn to primitives through valueOf (toString for a string hint and for dates); a
 // method that gives an object gives that object, and an object with neither method gives
-// undefined.
+// undefined (though it reads as "[type Object]" as a string, as does a toString giving
+// undefined).
 bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result) {
     const Value method = object->Get(vm, name);
     if (FunctionObject* f = dynamic_cast<FunctionObject*>(method.ObjectOrNull())) {
@@ -33,10 +34,10 @@ bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result)
     return false;
 }
 
-}  // namespace
-
-Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
+// Sets `found` when the object had a method to call.
+Value Primitive(Vm& vm, const Value& value, Hint hint, bool& found) {
     Object* object = value.ObjectOrNull();
+    found = object == nullptr;
     if (object == nullptr) {
         return value;
     }
@@ -46,27 +47,30 @@ Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
     Value result;
     const char* first = hint == Hint::String ? "toString" : "valueOf";
     const char* second = hint == Hint::String ? "valueOf" : "toString";
-    if (CallConverter(vm, object, first, result) || CallConverter(vm, object, second, result)) {
-        return result;
-    }
-    return Value();
+    found = CallConverter(vm, object, first, result) || CallConverter(vm, object, second, result);
+    return result;
+}
+
+}  // namespace
+
+Value ToPrimitive(Vm& vm, const Value& value, Hint hint) {
+    bool found = false;
+    return Primitive(vm, value, hint, found);
 }
 
 double StringToNumber(std::string_view text, int version) {
     std::size_t i = 0;
-    std::size_t end = text.size();
+    const std::size_t end = text.size();
+    // Blanks may lead but not trail.
     while (i < end && IsBlank(text[i])) {
         ++i;
-    }
-    while (end > i && IsBlank(text[end - 1])) {
-        --end;
     }
     const std::string_view t = text.substr(i, end - i);
     if (t.empty()) {
         return kNaN;
     }
     if (version >= 6 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        double n = 0;
+        std::uint32_t n = 0;
         for (char c : t.substr(2)) {
             int d = c >= '0' && c <= '9'   ? c - '0'
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
@@ -75,9 +79,9 @@ double StringToNumber(std::string_view text, int version) {
             if (d < 0) {
                 return kNaN;
             }
-            n = n * 16 + d;
+            n = n * 16 + std::uint32_t(d);
         }
-        return double(ToInt32(n));
+        return double(std::int32_t(n));
     }
     std::size_t p = 0;
     if (t[p] == '+' || t[p] == '-') {
@@ -86,14 +90,16 @@ double StringToNumber(std::string_view text, int version) {
     if (t.substr(p) == "Infinity") {
         return kNaN;
     }
-    // From SWF 6 a leading zero makes the digits octal, when they all are.
-    if (version >= 6 && t.size() > p + 1 && t[p] == '0' &&
+    // From SWF 6 a leading zero makes the digits octal, when they all are and no blank leads;
+    // the value wraps to 32 bits before its sign.
+    if (version >= 6 && i == 0 && t.size() > p + 1 && t[p] == '0' &&
         t.find_first_not_of("01234567", p) == std::string_view::npos) {
-        double n = 0;
+        std::uint32_t n = 0;
         for (char c : t.substr(p)) {
-            n = n * 8 + (c - '0');
+            n = n * 8 + std::uint32_t(c - '0');
         }
-        return t[0] == '-' ? -n : n;
+        const double v = double(std::int32_t(n));
+        return t[0] == '-' ? -v : v;
     }
     bool digits = false;
     std::size_t q = p;
@@ -137,9 +143,13 @@ double ToNumber(Vm& vm, const Value& value) {
         case Value::Type::Boolean:
             return value.AsBoolean() ? 1 : 0;
         case Value::Type::Number:
-            return value.AsNumber();
-        case Value::Type::String:
-            return StringToNumber(value.AsString(), vm.Version());
+            // SWF 4 knows no NaN or infinities: they count as 0.
+            return vm.Version() <= 4 && !std::isfinite(value.AsNumber()) ? 0.0 : value.AsNumber();
+        case Value::Type::String: {
+            // SWF 4 reads a string that is no number as 0.
+            const double n = StringToNumber(value.AsString(), vm.Version());
+            return vm.Version() <= 4 && std::isnan(n) ? 0.0 : n;
+        }
         case Value::Type::Object: {
             const Value p = ToPrimitive(vm, value, Hint::Number);
             return p.IsObject() ? kNaN : ToNumber(vm, p);
@@ -161,6 +171,16 @@ std::string NumberToString(double number) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", number);
     std::string s = buffer;
+    if (std::isinf(std::strtod(buffer, nullptr))) {
+        // Rounding up past the largest double would read back as infinite: cut the digits.
+        std::snprintf(buffer, sizeof buffer, "%.17e", number);
+        s = buffer;
+        const std::size_t point = s.find('.');
+        s = s.substr(0, point + 15) + s.substr(s.find('e'));
+        while (s[s.find('e') - 1] == '0') {
+            s.erase(s.find('e') - 1, 1);
+        }
+    }
     const std::size_t e = s.find('e');
     if (e == std::string::npos) {
         return s;
@@ -179,13 +199,17 @@ std::string NumberToRadix(double number, int radix) {
     if (radix == 10 || radix < 2 || radix > 36) {
         return NumberToString(number);
     }
-    const std::int32_t whole = ToInt32(number);
-    std::uint32_t magnitude = whole < 0 ? 0u - std::uint32_t(whole) : std::uint32_t(whole);
+    // A value with no 32-bit form reads as the lowest one, whose negation stays negative, so
+    // its digits come from negative remainders below '0', as the player prints them.
+    const std::int32_t whole =
+        std::isfinite(number) ? ToInt32(number) : std::numeric_limits<std::int32_t>::min();
+    std::int32_t n = whole < 0 ? std::int32_t(0u - std::uint32_t(whole)) : whole;
     std::string out;
     do {
-        out.insert(out.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % radix]);
-        magnitude /= radix;
-    } while (magnitude != 0);
+        const int r = n % radix;
+        out.insert(out.begin(), r >= 0 ? "0123456789abcdefghijklmnopqrstuvwxyz"[r] : char('0' + r));
+        n /= radix;
+    } while (n != 0);
     return whole < 0 ? "-" + out : out;
 }
 
@@ -209,8 +233,9 @@ std::string ToString(Vm& vm, const Value& value) {
                     return vm.TargetPath(clip);
                 }
             }
-            const Value p = ToPrimitive(vm, value, Hint::String);
-            if (p.IsObject()) {
+            bool found = false;
+            const Value p = Primitive(vm, value, Hint::String, found);
+            if (p.IsObject() || p.IsUndefined() || !found) {
                 return object->Kind() == ObjectKind::Function ? "[type Function]" : "[type Object]";
             }
             return ToString(vm, p);
@@ -358,10 +383,18 @@ bool LooseEquals(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value LessThan(Vm& vm, const Value& a, const Value& b) {
+    // An operand still an object after valueOf makes the comparison false (undefined for a
+    // clip), and the second is not converted when the first already is.
+    const auto unordered = [&](const Value& p) {
+        return vm.ClipOf(p) != nullptr ? Value() : Value(false);
+    };
     const Value pa = ToPrimitive(vm, a, Hint::Number);
+    if (pa.IsObject()) {
+        return unordered(pa);
+    }
     const Value pb = ToPrimitive(vm, b, Hint::Number);
-    if (pa.IsObject() || pb.IsObject()) {
-        return Value();
+    if (pb.IsObject()) {
+        return unordered(pb);
     }
     if (pa.IsString() && pb.IsString()) {
         return Value(pa.AsString() < pb.AsString());
@@ -375,13 +408,16 @@ Value LessThan(Vm& vm, const Value& a, const Value& b) {
 }
 
 Value Add(Vm& vm, const Value& a, const Value& b) {
-    const Value pa = ToPrimitive(vm, a);
+    // The right operand converts first; an operand still an object converts again as the
+    // other side needs it.
     const Value pb = ToPrimitive(vm, b);
+    const Value pa = ToPrimitive(vm, a);
     if (pa.IsString() || pb.IsString()) {
-        return Value(ToString(vm, pa) + ToString(vm, pb));
+        const std::string sa = ToString(vm, pa.IsObject() ? a : pa);
+        return Value(sa + ToString(vm, pb.IsObject() ? b : pb));
     }
-    const double x = pa.IsObject() ? kNaN : ToNumber(vm, pa);
-    const double y = pb.IsObject() ? kNaN : ToNumber(vm, pb);
+    const double y = ToNumber(vm, pb.IsObject() ? b : pb);
+    const double x = ToNumber(vm, pa.IsObject() ? a : pa);
     return Value(x + y);
 }
 

@@ -11,12 +11,13 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Given nothing, both read a NaN (while undefined may read as 0 before SWF 7).
 Value IsNaN(Vm& vm, const Value&, Args& args) {
-    return Value(std::isnan(ToNumber(vm, Arg(args, 0))));
+    return Value(args.empty() || std::isnan(ToNumber(vm, args[0])));
 }
 
 Value IsFinite(Vm& vm, const Value&, Args& args) {
-    return Value(std::isfinite(ToNumber(vm, Arg(args, 0))));
+    return Value(!args.empty() && std::isfinite(ToNumber(vm, args[0])));
 }
 
 int DigitOf(char c) {

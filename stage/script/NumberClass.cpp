@@ -45,7 +45,7 @@ Value ToStringMethod(Vm& vm, const Value& self, Args& args) {
 }
 
 Value BooleanCall(Vm& vm, const Value&, Args& args) {
-    return Value(!args.empty() && ToBoolean(vm, args[0]));
+    return args.empty() ? Value() : Value(ToBoolean(vm, args[0]));
 }
 
 Value BooleanConstruct(Vm& vm, const Value&, Args& args) {

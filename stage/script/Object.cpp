@@ -12,22 +12,84 @@ namespace {
 // Prototype chains longer than this are treated as ending there (a loop made by __proto__).
 constexpr int kMaxProtoDepth = 256;
 
+// The small letter of a capital in the Latin, Greek, Cyrillic and Armenian blocks.
+char32_t FoldLetter(char32_t c) {
+    const auto pair = [&](char32_t first, char32_t last, char32_t parity) {
+        return c >= first && c <= last && (c & 1) == parity;
+    };
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F)) {
+        return c + 0x20;
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return c + 0x50;
+    }
+    if (c >= 0x531 && c <= 0x556) {
+        return c + 0x30;
+    }
+    if (c == 0x178) {
+        return 0xFF;
+    }
+    if (c == 0x1C4 || c == 0x1C5 || c == 0x1C7 || c == 0x1C8 || c == 0x1CA || c == 0x1CB ||
+        c == 0x1F1 || c == 0x1F2) {
+        return c == 0x1C5 || c == 0x1C8 || c == 0x1CB || c == 0x1F2 ? c + 1 : c + 2;
+    }
+    if (pair(0x100, 0x137, 0) || pair(0x139, 0x148, 1) || pair(0x14A, 0x177, 0) ||
+        pair(0x179, 0x17E, 1) || pair(0x460, 0x481, 0) || pair(0x48A, 0x4BF, 0) ||
+        pair(0x4C1, 0x4CE, 1) || pair(0x4D0, 0x4FF, 0)) {
+        return c + 1;
+    }
+    return c;
+}
+
 bool SameName(Vm& vm, std::string_view a, std::string_view b) {
     if (vm.CaseSensitive()) {
         return a == b;
     }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    // Folding keeps every letter's length, so names of other lengths never match.
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (((a[i] | b[i]) & 0x80) != 0) {
+            return FoldName(a) == FoldName(b);
+        }
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ASSetPropFlags may keep a property from movies older than a version: bit 7 hides it before
+// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10.
+bool HiddenFrom(const Property& p, int version) {
+    constexpr std::pair<std::uint16_t, int> kFrom[] = {
+        {1u << 7, 6}, {1u << 10, 7}, {1u << 12, 8}, {1u << 13, 9}, {1u << 14, 10}};
+    return std::any_of(std::begin(kFrom), std::end(kFrom), [&](const auto& f) {
+        return (p.flags & f.first) != 0 && version < f.second;
+    });
 }
 
 }  // namespace
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto b = static_cast<unsigned char>(folded[i]);
+        if (b < 0x80) {
+            folded[i] = static_cast<char>(std::tolower(b));
+        } else if ((b & 0xE0) == 0xC0 && i + 1 < folded.size() &&
+                   (static_cast<unsigned char>(folded[i + 1]) & 0xC0) == 0x80) {
+            // Two-byte letters fold in place: their small letters take two bytes too.
+            const char32_t c =
+                FoldLetter(char32_t(b & 0x1F) << 6 |
+                           char32_t(static_cast<unsigned char>(folded[i + 1]) & 0x3F));
+            folded[i] = static_cast<char>(0xC0 | (c >> 6));
+            folded[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
+            ++i;
+        }
     }
     return folded;
 }
@@ -78,7 +140,10 @@ void Object::RemoveProperty(std::size_t index) {
 
 Property* Object::FindOwn(Vm& vm, std::string_view name) {
     const std::int64_t i = IndexOf(vm, name);
-    return i < 0 ? nullptr : &properties_[std::size_t(i)];
+    if (i < 0 || HiddenFrom(properties_[std::size_t(i)], vm.Version())) {
+        return nullptr;
+    }
+    return &properties_[std::size_t(i)];
 }
 
 bool Object::HasOwn(Vm& vm, std::string_view name) {
@@ -169,6 +234,12 @@ void Object::Set(Vm& vm, std::string_view name, const Value& value) {
             return;
         }
     }
+    // A property hidden from this version takes the value in its place rather than gaining a
+    // twin.
+    if (const std::int64_t hidden = IndexOf(vm, name); hidden >= 0) {
+        properties_[std::size_t(hidden)].value = stored;
+        return;
+    }
     AddOwn(vm, Property{std::string(name), stored, nullptr, nullptr, 0});
 }
 
@@ -204,9 +275,9 @@ void Object::DefineAccessor(Vm& vm, std::string_view name, Object* getter, Objec
     AddOwn(vm, Property{std::string(name), Value(), getter, setter, flags});
 }
 
-void Object::EnumerableKeys(Vm&, std::vector<std::string>& out) {
+void Object::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
     for (auto it = properties_.rbegin(); it != properties_.rend(); ++it) {
-        if ((it->flags & kDontEnum) == 0) {
+        if ((it->flags & kDontEnum) == 0 && !HiddenFrom(*it, vm.Version())) {
             out.push_back(it->name);
         }
     }

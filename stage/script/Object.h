@@ -26,7 +26,7 @@ struct Property {
     Value value;
     Object* getter = nullptr;  // addProperty: value is not used when a getter is set
     Object* setter = nullptr;
-    std::uint8_t flags = 0;
+    std::uint16_t flags = 0;  // PropertyFlag bits, and the versions a property shows from
     bool Virtual() const { return getter != nullptr; }
 };
 

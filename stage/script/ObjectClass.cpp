@@ -119,8 +119,8 @@ Value SetPropFlags(Vm& vm, const Value&, Args& args) {
     if (o == nullptr) {
         return Value();
     }
-    const std::uint8_t set = std::uint8_t(ToInt32(ToNumber(vm, Arg(args, 2))) & 0xFF);
-    const std::uint8_t clear = std::uint8_t(ToInt32(ToNumber(vm, Arg(args, 3))) & 0xFF);
+    const auto set = std::uint16_t(ToInt32(ToNumber(vm, Arg(args, 2))) & 0xFFFF);
+    const auto clear = std::uint16_t(ToInt32(ToNumber(vm, Arg(args, 3))) & 0xFFFF);
     std::vector<std::string> names;
     const Value& list = Arg(args, 1);
     bool all = list.IsNull();
@@ -144,7 +144,7 @@ Value SetPropFlags(Vm& vm, const Value&, Args& args) {
                 return vm.CaseSensitive() ? n == p.name : FoldName(n) == FoldName(p.name);
             });
         if (named) {
-            p.flags = std::uint8_t((p.flags & ~clear) | set);
+            p.flags = std::uint16_t((p.flags & ~clear) | set);
         }
     }
     return Value();

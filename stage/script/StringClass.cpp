@@ -9,20 +9,6 @@ namespace script {
 
 namespace {
 
-// A String wrapper: `length` comes from the string it holds.
-class StringObject : public Object {
-public:
-    using Object::Object;
-    bool GetSpecial(Vm& vm, std::string_view name, Value& out) override {
-        if (primitive.IsString() &&
-            (vm.CaseSensitive() ? name == "length" : FoldName(name) == "length")) {
-            out = Value(double(UnitLength(primitive.AsString(), vm.Version())));
-            return true;
-        }
-        return false;
-    }
-};
-
 std::u16string Units(Vm& vm, const Value& self) {
     Object* o = self.ObjectOrNull();
     const Value v = o != nullptr && o->Kind() == ObjectKind::String ? o->primitive : self;
@@ -179,15 +165,24 @@ Value Substr(Vm& vm, const Value& self, Args& args) {
 Value Split(Vm& vm, const Value& self, Args& args) {
     const std::u16string u = Units(vm, self);
     std::vector<Value> parts;
-    if (Arg(args, 0).IsUndefined()) {
+    // SWF 5 splits at commas when given no separator, and not at all at an empty one.
+    const bool swf5 = vm.Version() <= 5;
+    if (Arg(args, 0).IsUndefined() && !swf5) {
         parts.push_back(Text(vm, u));
         return Value(vm.NewArray(parts));
     }
-    const std::u16string separator = ToUnits(ToString(vm, args[0]), vm.Version());
+    const std::u16string separator =
+        Arg(args, 0).IsUndefined() ? u"," : ToUnits(ToString(vm, args[0]), vm.Version());
     std::size_t limit = std::size_t(-1);
     if (!Arg(args, 1).IsUndefined()) {
         const double n = ToNumber(vm, args[1]);
         limit = n <= 0 || std::isnan(n) ? 0 : std::size_t(std::min(n, 1e9));
+    }
+    if (separator.empty() && swf5) {
+        if (limit > 0) {
+            parts.push_back(Text(vm, u));
+        }
+        return Value(vm.NewArray(parts));
     }
     if (separator.empty()) {
         for (std::size_t i = 0; i < u.size() && parts.size() < limit; ++i) {
@@ -248,13 +243,15 @@ Value FromCharCode(Vm& vm, const Value&, Args& args) {
 }  // namespace
 
 Object* MakeStringObject(Vm& vm, const std::string& text) {
-    Object* o = vm.heap.Make<StringObject>(vm.stringProto, ObjectKind::String);
+    Object* o = vm.heap.Make<Object>(vm.stringProto, ObjectKind::String);
     o->primitive = Value(text);
+    // A wrapper's own `length` is hidden and permanent, yet a script may overwrite it.
+    o->Define(vm, "length", Value(double(UnitLength(text, vm.Version()))), kDontEnum | kDontDelete);
     return o;
 }
 
 void InstallString(Vm& vm) {
-    vm.stringProto = vm.heap.Make<StringObject>(vm.objectProto, ObjectKind::Plain);
+    vm.stringProto = vm.heap.Make<Object>(vm.objectProto, ObjectKind::Plain);
     Object* proto = vm.stringProto;
     Object* ctor = vm.NewClass(proto, StringCall, StringConstruct);
     vm.Method(proto, "valueOf", ValueOf);

@@ -81,11 +81,16 @@ TEST(ScriptActions, BinaryActionsConvertAsTheMoviesVersionSays) {
         {7, Value(-1.0), Value(28.0), 0x65, "15"},       // BitURShift
         {8, Value(-1.0), Value(0.0), 0x65, "-1"},        // signed up to SWF 8
         {9, Value(-1.0), Value(0.0), 0x65, "4294967295"},
-        {7, Value(5.0), Value(1.0), 0x63, "10"},        // BitLShift
-        {7, Value(6.0), Value(3.0), 0x60, "2"},         // BitAnd
-        {7, Value("ab"), Value("cd"), 0x21, "abcd"},    // StringAdd
-        {7, Value("0x10"), Value(16.0), 0x49, "true"},  // hexadecimal strings
-        {7, Value("010"), Value(8.0), 0x49, "true"},    // octal strings
+        {7, Value(5.0), Value(1.0), 0x63, "10"},                // BitLShift
+        {7, Value(6.0), Value(3.0), 0x60, "2"},                 // BitAnd
+        {7, Value("ab"), Value("cd"), 0x21, "abcd"},            // StringAdd
+        {7, Value("0x10"), Value(16.0), 0x49, "true"},          // hexadecimal strings
+        {7, Value("010"), Value(8.0), 0x49, "true"},            // octal strings
+        {7, Value(" 010"), Value(10.0), 0x49, "true"},          // a leading blank keeps decimal
+        {7, Value("037777777777"), Value(-1.0), 0x49, "true"},  // octal wraps to 32 bits
+        {7, Value("5 "), Value(5.0), 0x49, "false"},            // trailing blanks are NaN
+        {4, Value("abc"), Value(0.0), 0x0E, "1"},               // SWF 4: no number is 0
+        {4, Value(nan), Value(1.0), 0x0F, "1"},                 // and so is NaN
     };
     for (const BinaryCase& c : cases) {
         Assembler as = PushValue(PushValue(Assembler{}, c.a), c.b);
