@@ -821,7 +821,11 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::string name = PopString();
             Args args = PopArgs();
             Value function = GetVariable(name);
-            Push(CallValue(function, Value(), args));
+            // A built-in method called by its bare name (createEmptyMovieClip) acts on the
+            // timeline it was found through.
+            const bool native = dynamic_cast<NativeFunction*>(function.ObjectOrNull()) != nullptr;
+            Push(CallValue(function, native && timeline_ != nullptr ? Value(timeline_) : Value(),
+                           args));
             break;
         }
         case A::Return:

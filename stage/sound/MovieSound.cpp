@@ -18,11 +18,13 @@ constexpr std::size_t kMaxBlockFrames = 65536;
 
 }  // namespace
 
-Gain GainOf(int volume, int pan) {
-    const int level = std::clamp(volume, 0, 100) * kFullLevel / 100;
-    const int side = std::clamp(pan, -100, 100);
-    return {side > 0 ? level * (100 - side) / 100 : level,
-            side < 0 ? level * (100 + side) / 100 : level};
+Gain GainOf(double volume, double leftToLeft, double rightToRight) {
+    const auto share = [](double percent) {
+        return std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0) / 100;
+    };
+    const double level = share(volume) * kFullLevel;
+    return {static_cast<int>(level * share(leftToLeft)),
+            static_cast<int>(level * share(rightToRight))};
 }
 
 MovieSound::MovieSound(std::shared_ptr<const swf::Movie> movie, std::shared_ptr<Mixer> mixer)
@@ -109,6 +111,12 @@ void MovieSound::QueueBlock(const swf::StreamBlock& block) {
 
 bool MovieSound::HasSound(std::uint16_t soundId) const {
     return decoded_.contains(soundId);
+}
+
+double MovieSound::Seconds(std::uint16_t soundId) const {
+    const auto pcm = decoded_.find(soundId);
+    return pcm == decoded_.end() ? 0
+                                 : static_cast<double>(pcm->second->Frames()) / pcm->second->rate;
 }
 
 VoiceId MovieSound::Start(std::uint16_t soundId, double offsetSeconds, int loops, Gain gain) {

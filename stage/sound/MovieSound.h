@@ -31,6 +31,7 @@ public:
     void ShowFrame(std::size_t index);
 
     bool HasSound(std::uint16_t soundId) const override;
+    double Seconds(std::uint16_t soundId) const override;
     VoiceId Start(std::uint16_t soundId, double offsetSeconds, int loops, Gain gain) override;
     void Stop(VoiceId voice) override;
     void StopSound(std::uint16_t soundId) override;

@@ -16,6 +16,8 @@ public:
     // The root timeline shows frame `index` (0-based) for one frame's time.
     void Frame(std::size_t index);
     bool Close() { return file_.Close(); }
+    // What the movie's Sound objects play through, into the same mix.
+    sound::ScriptSound& Scripts() { return sound_; }
 
 private:
     std::shared_ptr<sound::Mixer> mixer_;
