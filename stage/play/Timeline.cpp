@@ -15,6 +15,8 @@ namespace {
 // control tags those jumps may pass through before no further jump is taken.
 constexpr int kMaxGotosPerFrame = 64;
 constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
+// Sound starts and stops the sprites may make in one frame.
+constexpr std::size_t kMaxSoundsPerFrame = 256;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline&
         scripts_->Queue(this, timeline_.frames[0]);
     }
     ApplyFrame(0);
+    QueueSpriteSounds(0);
     if (scripts_ == nullptr) {
         RunFrameActions();
     }
@@ -59,6 +62,7 @@ void TimelineInstance::Advance() {
     if (frameIndex_ == 0) {
         Rewind();
     }
+    QueueSpriteSounds(frameIndex_);
     if (scripts_ != nullptr) {
         scripts_->Queue(this, timeline_.frames[frameIndex_]);
         ApplyFrame(frameIndex_);
@@ -141,6 +145,18 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
             Place(control.place);
         } else {
             Remove(control.remove.depth);
+        }
+    }
+}
+
+// Bounded like the mixer's voices: a frame never starts more sounds than can play.
+void TimelineInstance::QueueSpriteSounds(std::size_t index) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    for (const swf::SoundStart& start : timeline_.frames[index].sounds) {
+        if (budget_.spriteSounds.size() < kMaxSoundsPerFrame) {
+            budget_.spriteSounds.push_back(&start);
         }
     }
 }

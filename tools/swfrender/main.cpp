@@ -61,12 +61,12 @@ void PrintInfo(const swf::Movie& movie) {
 int Play(const RenderOptions& options, std::optional<SoundRecording>& recording,
          stage::MoviePlayback& playback) {
     if (recording) {
-        recording->Frame(playback.RootFrame());
+        recording->Frame(playback.RootFrame(), playback.TakeSpriteSounds());
     }
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
         if (recording) {
-            recording->Frame(playback.RootFrame());
+            recording->Frame(playback.RootFrame(), playback.TakeSpriteSounds());
         }
     }
     if (recording && !recording->Close()) {
