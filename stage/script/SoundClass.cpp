@@ -49,8 +49,9 @@ SoundTransform* TransformOf(Vm& vm, const SoundObject& sound) {
     return clip != nullptr ? &clip->sound : nullptr;
 }
 
+// The clip's transform under the whole movie's.
 sound::Gain GainOf(Vm& vm, const SoundObject& sound) {
-    const SoundTransform* own = TransformOf(vm, sound);
+    const SoundTransform* own = sound.global ? nullptr : TransformOf(vm, sound);
     const SoundTransform& all = vm.globalSound;
     const SoundTransform mine = own != nullptr ? *own : SoundTransform{};
     return sound::GainOf(mine.volume * all.volume / 100, mine.ll * all.ll / 100,
