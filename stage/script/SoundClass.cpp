@@ -49,6 +49,12 @@ SoundTransform* TransformOf(Vm& vm, const SoundObject& sound) {
     return clip != nullptr ? &clip->sound : nullptr;
 }
 
+// The transform a method's Sound object sets, or null.
+SoundTransform* TransformOfThis(Vm& vm, const Value& self) {
+    const SoundObject* sound = SoundOf(self);
+    return sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+}
+
 // The clip's transform under the whole movie's.
 sound::Gain GainOf(Vm& vm, const SoundObject& sound) {
     const SoundTransform* own = sound.global ? nullptr : TransformOf(vm, sound);
@@ -183,14 +189,12 @@ Value Stop(Vm& vm, const Value& self, Args& args) {
 }
 
 Value GetVolume(Vm& vm, const Value& self, Args&) {
-    const SoundObject* sound = SoundOf(self);
-    const SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    const SoundTransform* transform = TransformOfThis(vm, self);
     return transform != nullptr ? Value(transform->volume) : Value();
 }
 
 Value SetVolume(Vm& vm, const Value& self, Args& args) {
-    const SoundObject* sound = SoundOf(self);
-    SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    SoundTransform* transform = TransformOfThis(vm, self);
     if (transform != nullptr) {
         transform->volume = ToInteger(NumberArg(vm, args, 0));
         Regain(vm);
@@ -200,8 +204,7 @@ Value SetVolume(Vm& vm, const Value& self, Args& args) {
 
 // The pan the two sides give: the left's loss when it is below full, else the right's.
 Value GetPan(Vm& vm, const Value& self, Args&) {
-    const SoundObject* sound = SoundOf(self);
-    const SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    const SoundTransform* transform = TransformOfThis(vm, self);
     if (transform == nullptr) {
         return Value();
     }
@@ -209,8 +212,7 @@ Value GetPan(Vm& vm, const Value& self, Args&) {
 }
 
 Value SetPan(Vm& vm, const Value& self, Args& args) {
-    const SoundObject* sound = SoundOf(self);
-    SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    SoundTransform* transform = TransformOfThis(vm, self);
     if (transform == nullptr) {
         return Value();
     }
@@ -224,8 +226,7 @@ Value SetPan(Vm& vm, const Value& self, Args& args) {
 }
 
 Value GetTransform(Vm& vm, const Value& self, Args&) {
-    const SoundObject* sound = SoundOf(self);
-    const SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    const SoundTransform* transform = TransformOfThis(vm, self);
     if (transform == nullptr) {
         return Value();
     }
@@ -238,8 +239,7 @@ Value GetTransform(Vm& vm, const Value& self, Args&) {
 }
 
 Value SetTransform(Vm& vm, const Value& self, Args& args) {
-    const SoundObject* sound = SoundOf(self);
-    SoundTransform* transform = sound != nullptr ? TransformOf(vm, *sound) : nullptr;
+    SoundTransform* transform = TransformOfThis(vm, self);
     Object* from = args.empty() ? nullptr : args[0].ObjectOrNull();
     if (transform == nullptr || from == nullptr) {
         return Value();
