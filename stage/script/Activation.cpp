@@ -554,8 +554,12 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                 c->SetPlaying(false);
             }
             break;
-        case A::ToggleQuality:
         case A::StopSounds:
+            if (sound::ScriptSound* output = vm_.Host().Sound()) {
+                output->StopAll();
+            }
+            break;
+        case A::ToggleQuality:
         case A::EndDrag:
             break;
         case A::Add: {

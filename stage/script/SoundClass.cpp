@@ -144,6 +144,10 @@ Value Start(Vm& vm, const Value& self, Args& args) {
                       std::isfinite(loops) ? static_cast<int>(loops) : 1, GainOf(vm, *sound));
     if (voice != 0) {
         vm.soundsPlaying->Define(vm, std::to_string(voice), Value(sound));
+        // Voices the timeline or the mixer ended unasked are never reported: the oldest go.
+        if (vm.soundsPlaying->Properties().size() > 2 * sound::kMaxVoices) {
+            vm.soundsPlaying->RemoveProperty(0);
+        }
     }
     return Value();
 }
@@ -179,7 +183,7 @@ Value Stop(Vm& vm, const Value& self, Args& args) {
     std::vector<Property>& voices = vm.soundsPlaying->Properties();
     for (std::size_t i = voices.size(); i-- > 0;) {
         const SoundObject* owner = SoundOf(voices[i].value);
-        if (owner != nullptr && SameOwner(vm, *owner, *sound) &&
+        if (owner != nullptr && (sound->global || SameOwner(vm, *owner, *sound)) &&
             (only == 0 || owner->soundId == only)) {
             output->Stop(static_cast<sound::VoiceId>(std::stoul(voices[i].name)));
             vm.soundsPlaying->RemoveProperty(i);
