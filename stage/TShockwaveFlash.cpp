@@ -36,6 +36,7 @@ struct TShockwaveFlash::Stage {
     QImage frame;                         // the picture showing, null for an empty stage
     std::vector<stage::FramePatch> loop;  // frames over `frame` while the movie loops
     std::vector<std::size_t> loopFrames;  // the root timeline's frame of each
+    std::vector<std::vector<const swf::SoundStart*>> loopSpriteSounds;  // their sprites' sounds
     std::size_t loopAt = 0;
     std::shared_ptr<sound::MovieSound> sound;  // null: the movie plays nothing
     stage::FrameWorker worker;                 // last: answers may come as soon as it exists
@@ -79,18 +80,19 @@ void TShockwaveFlash::Take(const stage::FrameAnswer& answer) {
             stage_->timer.setInterval(answer.intervalMs);
             StartSound(answer.sound);
             Show(answer.picture);
-            ShowSoundFrame(answer.rootFrame);
+            ShowSoundFrame(answer.rootFrame, answer.spriteSounds);
             break;
         case stage::FrameAnswer::Kind::Frame:
             stage_->loop.clear();
             Show(answer.picture);
-            ShowSoundFrame(answer.rootFrame);
+            ShowSoundFrame(answer.rootFrame, answer.spriteSounds);
             break;
         case stage::FrameAnswer::Kind::Loop:
             stage_->loop = answer.loop;
             stage_->loopFrames = answer.loopFrames;
+            stage_->loopSpriteSounds = answer.loopSpriteSounds;
             stage_->loopAt = 0;
-            ShowSoundFrame(stage_->loopFrames.empty() ? 0 : stage_->loopFrames.front());
+            ShowLoopSoundFrame();
             stage_->frame = answer.picture;
             setAttribute(Qt::WA_OpaquePaintEvent, !answer.picture.isNull());
             update();
@@ -117,9 +119,7 @@ void TShockwaveFlash::NextFrame() {
     const stage::FramePatch& was = stage_->loop[stage_->loopAt];
     stage_->loopAt = (stage_->loopAt + 1) % stage_->loop.size();
     const stage::FramePatch& now = stage_->loop[stage_->loopAt];
-    if (stage_->loopAt < stage_->loopFrames.size()) {
-        ShowSoundFrame(stage_->loopFrames[stage_->loopAt]);
-    }
+    ShowLoopSoundFrame();
     // Only where the patches lie does the picture change.
     if (now.image.cacheKey() != was.image.cacheKey()) {
         update(was.LogicalRect() | now.LogicalRect());
@@ -143,9 +143,18 @@ void TShockwaveFlash::StopSound() {
     sound::DesktopSoundSink()->Play(nullptr);
 }
 
-void TShockwaveFlash::ShowSoundFrame(std::size_t rootFrame) {
+void TShockwaveFlash::ShowSoundFrame(std::size_t rootFrame,
+                                     const std::vector<const swf::SoundStart*>& spriteSounds) {
     if (stage_->sound != nullptr) {
         stage_->sound->ShowFrame(rootFrame);
+        stage_->sound->StartSounds(spriteSounds);
+    }
+}
+
+void TShockwaveFlash::ShowLoopSoundFrame() {
+    const std::size_t at = stage_->loopAt;
+    if (at < stage_->loopFrames.size() && at < stage_->loopSpriteSounds.size()) {
+        ShowSoundFrame(stage_->loopFrames[at], stage_->loopSpriteSounds[at]);
     }
 }
 

@@ -2,13 +2,18 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace stage {
 struct FrameAnswer;
 }
 namespace sound {
 class MovieSound;
+}
+namespace swf {
+struct SoundStart;
 }
 
 // The stage: plays one SWF movie, looping, and its sound, until the next SetMovie. The movie is
@@ -37,7 +42,9 @@ private:
     void Show(const QImage& picture);
     void StartSound(const std::shared_ptr<sound::MovieSound>& movieSound);
     void StopSound();
-    void ShowSoundFrame(std::size_t rootFrame);
+    void ShowSoundFrame(std::size_t rootFrame,
+                        const std::vector<const swf::SoundStart*>& spriteSounds);
+    void ShowLoopSoundFrame();
     void UpdateTimer();
     void UpdateSize();
     QSize Pixels() const;

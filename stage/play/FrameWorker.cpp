@@ -121,7 +121,10 @@ void FrameWorker::Serve(const Request& request) {
         }
         intervalMs_ = IntervalMs(*read.movie);
         sound_ = MovieSoundOf(read.movie, intervalMs_);
-        frames_ = std::make_unique<MovieFrames>(read.movie, pixels_, ratio_, limits_.loopBytes);
+        ScriptSettings scripts;
+        scripts.sound = sound_.get();
+        frames_ = std::make_unique<MovieFrames>(read.movie, pixels_, ratio_, limits_.loopBytes,
+                                                std::move(scripts));
         DrawAndAnswer();
         return;
     }
@@ -142,6 +145,7 @@ void FrameWorker::Serve(const Request& request) {
             FrameAnswer loop{FrameAnswer::Kind::Loop, generation_, frames_->Key(), frames_->Loop(),
                              0};
             loop.loopFrames = frames_->LoopRootFrames();
+            loop.loopSpriteSounds = frames_->LoopSpriteSounds();
             answer_(std::move(loop));
             return;
         }
@@ -162,6 +166,7 @@ void FrameWorker::DrawAndAnswer() {
         case FrameBudget::Outcome::Drawn:
             announced_ = true;
             answer.picture = frames_->Picture();
+            answer.spriteSounds = frames_->TakeSpriteSounds();
             answer_(std::move(answer));
             break;
         case FrameBudget::Outcome::OverMemory:

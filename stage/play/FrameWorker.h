@@ -31,6 +31,9 @@ struct FrameAnswer {
     int intervalMs = 0;                     // with First: time between frames
     std::size_t rootFrame = 0;              // First, Frame: the root timeline's frame shown
     std::vector<std::size_t> loopFrames{};  // Loop: the root timeline's frame of each patch
+    // First, Frame: the sound starts of the sprites' frames; Loop: those of each patch.
+    std::vector<const swf::SoundStart*> spriteSounds{};
+    std::vector<std::vector<const swf::SoundStart*>> loopSpriteSounds{};
     // First: the movie's sound, null for a movie with none that plays.
     std::shared_ptr<sound::MovieSound> sound{};
 };

@@ -10,7 +10,8 @@ MovieFrames::MovieFrames(std::shared_ptr<const swf::Movie> movie, QSize pixels, 
       pixels_(pixels),
       ratio_(ratio),
       cacheBytes_(cacheBytes),
-      phase_(playback_.Phase()) {}
+      phase_(playback_.Phase()),
+      sounds_(playback_.TakeSpriteSounds()) {}
 
 FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
     std::string look = playback_.State();
@@ -59,6 +60,7 @@ FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
         phases_.emplace(phase_, sequence_.size());
         sequence_.push_back(patch);
         sequenceFrames_.push_back(playback_.RootFrame());
+        sequenceSounds_.push_back(sounds_);
         if (usedBytes_ > cacheBytes_) {
             StopKeeping();
         }
@@ -68,6 +70,7 @@ FrameBudget::Outcome MovieFrames::Draw(FrameBudget& budget) {
 
 bool MovieFrames::Advance() {
     playback_.NextFrame();
+    sounds_ = playback_.TakeSpriteSounds();
     if (!keeping_) {
         return false;
     }
@@ -89,6 +92,7 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
     phases_.clear();
     sequence_.clear();
     sequenceFrames_.clear();
+    sequenceSounds_.clear();
     usedBytes_ = 0;
     keeping_ = true;
     phase_ = playback_.Phase();
@@ -96,6 +100,10 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
 
 std::vector<FramePatch> MovieFrames::Loop() const {
     return std::vector<FramePatch>(sequence_.begin() + std::ptrdiff_t(loopStart_), sequence_.end());
+}
+
+std::vector<std::vector<const swf::SoundStart*>> MovieFrames::LoopSpriteSounds() const {
+    return {sequenceSounds_.begin() + std::ptrdiff_t(loopStart_), sequenceSounds_.end()};
 }
 
 std::vector<std::size_t> MovieFrames::LoopRootFrames() const {
@@ -110,6 +118,7 @@ void MovieFrames::StopKeeping() {
     phases_.clear();
     sequence_.clear();
     sequenceFrames_.clear();
+    sequenceSounds_.clear();
     usedBytes_ = 0;
 }
 

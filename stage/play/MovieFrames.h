@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "stage/draw/FrameBudget.h"
@@ -40,6 +41,10 @@ public:
     // and the root timeline's frame of each.
     std::vector<FramePatch> Loop() const;
     std::vector<std::size_t> LoopRootFrames() const;
+    // The sound starts the sprites made in the current frame, given once; and those of each
+    // frame of the loop.
+    std::vector<const swf::SoundStart*> TakeSpriteSounds() { return std::exchange(sounds_, {}); }
+    std::vector<std::vector<const swf::SoundStart*>> LoopSpriteSounds() const;
     const QImage& Key() const { return key_; }
 
 private:
@@ -60,6 +65,8 @@ private:
     std::unordered_map<std::string, std::size_t> phases_;  // index into sequence_
     std::vector<FramePatch> sequence_;                     // the pictures of frames so far
     std::vector<std::size_t> sequenceFrames_;              // their root timeline's frames
+    std::vector<std::vector<const swf::SoundStart*>> sequenceSounds_;  // their sprites' sounds
+    std::vector<const swf::SoundStart*> sounds_;  // the sprites' sounds of the current frame
     std::size_t loopStart_ = 0;
 };
 

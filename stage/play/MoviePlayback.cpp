@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "swf/Units.h"
 namespace stage {
@@ -25,6 +26,10 @@ void MoviePlayback::NextFrame() {
 
 std::size_t MoviePlayback::RootFrame() const {
     return root_->FrameIndex();
+}
+
+std::vector<const swf::SoundStart*> MoviePlayback::TakeSpriteSounds() {
+    return std::exchange(budget_.spriteSounds, {});
 }
 
 std::string MoviePlayback::State() const {

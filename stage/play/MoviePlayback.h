@@ -23,6 +23,8 @@ public:
     void NextFrame();
     // The root timeline's frame shown, from 0.
     std::size_t RootFrame() const;
+    // The sound starts of the sprites' frames entered since the last call, in order.
+    std::vector<const swf::SoundStart*> TakeSpriteSounds();
     // Bytes that are equal whenever two frames look the same (see TimelineInstance).
     std::string State() const;
     // Bytes that are equal only where the whole movie stands at the same point: from two

@@ -4,6 +4,7 @@
 
 #include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
+#include "stage/script/Classes.h"
 #include "swf/Limits.h"
 #include "swf/Units.h"
 
@@ -29,10 +30,16 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
     : movie_(movie),
       trace_(std::move(settings.trace)),
       folder_(std::move(settings.folder)),
+      sound_(settings.sound),
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
                                        WithRecursionLimit(settings.budget, movie))) {}
 
 ScriptStage::~ScriptStage() = default;
+
+std::uint16_t ScriptStage::ExportedCharacter(std::string_view name) {
+    const auto it = movie_.exports.find(std::string(name));
+    return it != movie_.exports.end() ? it->second : 0;
+}
 
 void ScriptStage::Queue(TimelineInstance* clip, const swf::Frame& frame) {
     for (const swf::ActionBlock& block : frame.initActions) {
@@ -123,6 +130,8 @@ void ScriptStage::EndFrame() {
     }
     RunQueue();
     vm_->RunTimers();
+    RunQueue();
+    script::FinishSounds(*vm_);
     RunQueue();
     if (vm_->heap.WantsCollection()) {
         std::vector<script::Clip*> live;

@@ -18,11 +18,13 @@ namespace stage {
 class TimelineInstance;
 
 // How a playing movie's scripts are set up: where trace lines go, the folder they may load
-// files from (none when empty) and what they may spend.
+// files from (none when empty), what they may spend and the sound their Sound objects play
+// (none when null).
 struct ScriptSettings {
     std::function<void(const std::string&)> trace;
     std::string folder;
     script::ScriptBudget budget;
+    sound::ScriptSound* sound = nullptr;
 };
 
 // Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
@@ -66,6 +68,8 @@ public:
     double StageWidth() override;
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
+    sound::ScriptSound* Sound() override { return sound_; }
+    std::uint16_t ExportedCharacter(std::string_view name) override;
 
 private:
     // Clips are named by the order they were made, so that a clip made where a removed one
@@ -79,6 +83,7 @@ private:
     const swf::Movie& movie_;
     TraceSink trace_;
     std::string folder_;
+    sound::ScriptSound* sound_;
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;

@@ -17,6 +17,8 @@ constexpr int kMaxGotosPerFrame = 64;
 constexpr std::size_t kMaxControlsPassedPerFrame = std::size_t{1} << 16;
 // Depths from here up belong to scripts: going back in the timeline leaves their objects.
 constexpr std::uint16_t kScriptDepths = 16384;
+// Sound starts and stops the sprites may make in one frame.
+constexpr std::size_t kMaxSoundsPerFrame = 256;
 
 }  // namespace
 
@@ -35,6 +37,7 @@ TimelineInstance::TimelineInstance(const swf::Movie& movie, const swf::Timeline&
         scripts_->Queue(this, timeline_.frames[0]);
     }
     ApplyFrame(0);
+    QueueSpriteSounds(0);
     if (scripts_ == nullptr) {
         RunFrameActions();
     }
@@ -61,6 +64,7 @@ void TimelineInstance::Advance() {
     if (frameIndex_ == 0) {
         Rewind();
     }
+    QueueSpriteSounds(frameIndex_);
     if (scripts_ != nullptr) {
         scripts_->Queue(this, timeline_.frames[frameIndex_]);
         ApplyFrame(frameIndex_);
@@ -143,6 +147,18 @@ void TimelineInstance::ApplyFrame(std::size_t index) {
             Place(control.place);
         } else {
             Remove(control.remove.depth);
+        }
+    }
+}
+
+// Bounded like the mixer's voices: a frame never starts more sounds than can play.
+void TimelineInstance::QueueSpriteSounds(std::size_t index) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    for (const swf::SoundStart& start : timeline_.frames[index].sounds) {
+        if (budget_.spriteSounds.size() < kMaxSoundsPerFrame) {
+            budget_.spriteSounds.push_back(&start);
         }
     }
 }

@@ -19,6 +19,9 @@ namespace stage {
 struct DisplayBudget {
     std::size_t liveObjects = 0;
     std::size_t placed = 0;  // clips placed so far: unnamed ones are "instanceN" to scripts
+    // The sound starts of the sprites' frames entered since the host last took them (the
+    // root's frames are played by their number).
+    std::vector<const swf::SoundStart*> spriteSounds;
 };
 
 class TimelineInstance;
@@ -114,6 +117,7 @@ private:
     swf::Matrix WorldMatrix() const;
     void Rebind();
     void ApplyFrame(std::size_t index);
+    void QueueSpriteSounds(std::size_t index);
     // Runs the actions of the frame shown, and of the frames they go to.
     void RunFrameActions();
     // Shows frame `index` as if played up to it, adding the control tags it applied to passed;

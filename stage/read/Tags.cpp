@@ -154,6 +154,7 @@ public:
             case TagCode::DoInitAction:
                 return AddInitActions(body);
             case TagCode::ExportAssets:
+            case TagCode::SymbolClass:  // names characters as ExportAssets does, for StartSound2
                 return ReadExports(body);
             case TagCode::FrameLabel:
                 return AddLabel(body);

@@ -594,8 +594,12 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                 c->SetPlaying(false);
             }
             break;
-        case A::ToggleQuality:
         case A::StopSounds:
+            if (sound::ScriptSound* output = vm_.Host().Sound()) {
+                output->StopAll();
+            }
+            break;
+        case A::ToggleQuality:
         case A::EndDrag:
             break;
         case A::Add: {
@@ -874,7 +878,8 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             // A movie's own function runs on the timeline it was defined in; a native one
             // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
             const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
-            Push(CallValue(function, native ? Value(timeline_) : Value(), args));
+            Push(CallValue(function, native && timeline_ != nullptr ? Value(timeline_) : Value(),
+                           args));
             break;
         }
         case A::Return:

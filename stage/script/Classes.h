@@ -26,6 +26,9 @@ void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
 void InstallBitmapData(Vm& vm);
 void InstallBroadcaster(Vm& vm);
+void InstallSound(Vm& vm);
+// Calls onSoundComplete of the Sound objects whose voices came to their end.
+void FinishSounds(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);

@@ -39,6 +39,13 @@ enum class ClipProperty : std::uint8_t {
     Count,
 };
 
+// How loud a clip's sounds play, as its Sound objects set it: the volume (100 is full) and
+// how much of each input side reaches each output side (ll: left to left, in percent).
+struct SoundTransform {
+    double volume = 100;
+    double ll = 100, lr = 0, rr = 100, rl = 0;
+};
+
 struct ClipRect {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -106,6 +113,8 @@ public:
 
     // The script object bound to this display object (kept by the machine).
     Object* scriptObject = nullptr;
+    // The transform the clip's Sound objects set; it lives as long as the clip.
+    SoundTransform sound;
 };
 
 }  // namespace script

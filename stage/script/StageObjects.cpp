@@ -98,10 +98,6 @@ void InstallStageObjects(Vm& vm) {
     vm.Method(system, "showSettings", Nothing);
     vm.global->Define(vm, "System", Value(system), kDontEnum);
 
-    // Sound plays nothing until the stage has sound; its methods exist and answer nothing.
-    InertClass(vm, "Sound",
-               {"attachSound", "start", "stop", "setVolume", "getVolume", "setPan", "getPan",
-                "setTransform", "getTransform", "loadSound", "getBytesLoaded", "getBytesTotal"});
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
     InertClass(vm, "TextFormat", {});
     InertClass(vm, "LocalConnection", {"connect", "send", "close", "domain"});

@@ -57,6 +57,7 @@ void Vm::InstallGlobals() {
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
     InstallStageObjects(*this);
+    InstallSound(*this);
     InstallXml(*this);
     InstallGeometry(*this);
     InstallBitmapData(*this);
@@ -393,7 +394,8 @@ void Vm::RunTimers() {
 void Vm::Collect(const std::vector<Clip*>& liveClips) {
     for (Object* o : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
                       booleanProto, dateProto, errorProto, movieClipProto, textFieldProto,
-                      buttonProto, xmlNodeProto, xmlProto, exportedClasses, stageListeners}) {
+                      buttonProto, xmlNodeProto, xmlProto, exportedClasses, stageListeners,
+                      soundsPlaying}) {
         heap.Mark(o);
     }
     for (Clip* clip : liveClips) {

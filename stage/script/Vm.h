@@ -16,6 +16,7 @@
 #include "stage/script/Host.h"
 #include "stage/script/Object.h"
 #include "stage/script/Value.h"
+#include "stage/sound/ScriptSound.h"
 
 namespace script {
 
@@ -59,6 +60,10 @@ public:
     virtual double StageHeight() = 0;
     // The bytes of a file the movie names by a relative URL, when the stage allows it.
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
+    // The movie's sound for Sound objects to play through, or null when nothing plays.
+    virtual sound::ScriptSound* Sound() { return nullptr; }
+    // The character the movie exports under a name, or 0.
+    virtual std::uint16_t ExportedCharacter(std::string_view) { return 0; }
 };
 
 // The AVM1 machine of one movie: its heap, its global object and classes, and the means to
@@ -166,6 +171,9 @@ public:
     bool fullScreen = false;  // Stage.displayState
     // The four registers frame actions use, shared by every action list of the movie.
     Value globalRegisters[4];
+    // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
+    SoundTransform globalSound;
+    Object* soundsPlaying = nullptr;
 
 private:
     friend class Activation;

@@ -18,11 +18,13 @@ constexpr std::size_t kMaxBlockFrames = 65536;
 
 }  // namespace
 
-Gain GainOf(int volume, int pan) {
-    const int level = std::clamp(volume, 0, 100) * kFullLevel / 100;
-    const int side = std::clamp(pan, -100, 100);
-    return {side > 0 ? level * (100 - side) / 100 : level,
-            side < 0 ? level * (100 + side) / 100 : level};
+Gain GainOf(double volume, double leftToLeft, double rightToRight) {
+    const auto share = [](double percent) {
+        return std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0) / 100;
+    };
+    const double level = share(volume) * kFullLevel;
+    return {static_cast<int>(level * share(leftToLeft)),
+            static_cast<int>(level * share(rightToRight))};
 }
 
 MovieSound::MovieSound(std::shared_ptr<const swf::Movie> movie, std::shared_ptr<Mixer> mixer)
@@ -48,29 +50,40 @@ void MovieSound::ShowFrame(std::size_t index) {
     const bool loops = shown_.has_value() && index == 0 && *shown_ + 1 == frames.size();
     if (!follows) {
         // A stream's first block after a jump or a loop starts its frames afresh.
-        streamMp3_.reset();
+        streamRestart_ = true;
         if (!loops) {
             mixer_->ResetStream();
         }
     }
     shown_ = index;
-    StartFrameSounds(frames[index]);
+    for (const swf::SoundStart& start : frames[index].sounds) {
+        StartSound(start);
+    }
     QueueBlock(frames[index].streamBlock);
 }
 
-void MovieSound::StartFrameSounds(const swf::Frame& frame) {
-    for (const swf::SoundStart& start : frame.sounds) {
-        if (start.info.syncStop) {
-            mixer_->StopSound(start.soundId);
-            continue;
-        }
-        const auto pcm = decoded_.find(start.soundId);
-        if (pcm == decoded_.end() ||
-            (start.info.syncNoMultiple && mixer_->Playing(start.soundId))) {
-            continue;
-        }
-        mixer_->Start(start.soundId, pcm->second, start.info);
+void MovieSound::StartSounds(const std::vector<const swf::SoundStart*>& starts) {
+    for (const swf::SoundStart* start : starts) {
+        StartSound(*start);
     }
+}
+
+// StartSound2 names its sound by the class the movie gives it.
+void MovieSound::StartSound(const swf::SoundStart& start) {
+    std::uint16_t id = start.soundId;
+    if (!start.className.empty()) {
+        const auto named = movie_->exports.find(start.className);
+        id = named != movie_->exports.end() ? named->second : 0;
+    }
+    if (start.info.syncStop) {
+        mixer_->StopSound(id);
+        return;
+    }
+    const auto pcm = decoded_.find(id);
+    if (pcm == decoded_.end() || (start.info.syncNoMultiple && mixer_->Playing(id))) {
+        return;
+    }
+    mixer_->Start(id, pcm->second, start.info);
 }
 
 void MovieSound::QueueBlock(const swf::StreamBlock& block) {
@@ -92,7 +105,7 @@ void MovieSound::QueueBlock(const swf::StreamBlock& block) {
         case swf::SoundFormat::Mp3:
             // Sample count and seek samples lead the frames.
             if (size > 4) {
-                if (streamMp3_ == nullptr) {
+                if (streamMp3_ == nullptr || streamRestart_.exchange(false)) {
                     streamMp3_ = std::make_unique<Mp3Decoder>();
                 }
                 streamMp3_->Decode(data + 4, size - 4, pcm, kMaxBlockFrames);
@@ -109,6 +122,12 @@ void MovieSound::QueueBlock(const swf::StreamBlock& block) {
 
 bool MovieSound::HasSound(std::uint16_t soundId) const {
     return decoded_.contains(soundId);
+}
+
+double MovieSound::Seconds(std::uint16_t soundId) const {
+    const auto pcm = decoded_.find(soundId);
+    return pcm == decoded_.end() ? 0
+                                 : static_cast<double>(pcm->second->Frames()) / pcm->second->rate;
 }
 
 VoiceId MovieSound::Start(std::uint16_t soundId, double offsetSeconds, int loops, Gain gain) {
@@ -134,7 +153,7 @@ void MovieSound::StopSound(std::uint16_t soundId) {
 
 void MovieSound::StopAll() {
     mixer_->StopAll();
-    streamMp3_.reset();
+    streamRestart_ = true;
 }
 
 void MovieSound::SetGain(VoiceId voice, Gain gain) {

@@ -17,6 +17,8 @@ public:
 
     // Whether the movie defines a sound that plays under this id.
     virtual bool HasSound(std::uint16_t soundId) const = 0;
+    // How long the sound plays once through, in seconds; 0 for none.
+    virtual double Seconds(std::uint16_t soundId) const = 0;
     // Plays the sound from offsetSeconds into it, `loops` times; 0 when it cannot play.
     virtual VoiceId Start(std::uint16_t soundId, double offsetSeconds, int loops, Gain gain) = 0;
     virtual void Stop(VoiceId voice) = 0;
@@ -26,8 +28,8 @@ public:
     virtual std::vector<VoiceId> Finished() = 0;
 };
 
-// A Sound object's volume (0 to 100, as set) and pan (-100 left to 100 right) as gain: the
-// side panned away from falls off in step, the other keeps the volume.
-Gain GainOf(int volume, int pan);
+// A Sound object's volume (0 to 100, as set) and the share of each side that reaches its own
+// side (0 to 100) as gain.
+Gain GainOf(double volume, double leftToLeft, double rightToRight);
 
 }  // namespace sound

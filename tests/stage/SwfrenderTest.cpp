@@ -214,6 +214,30 @@ TEST_F(SwfrenderTool, SoundWritesTheMixOfFramesOneToN) {
     EXPECT_GT(Peak(left, 13230, 17000), 9000);
 }
 
+TEST_F(SwfrenderTool, SoundsOfSpritesAndOfNamedClassesAreHeard) {
+    // At 10 frames a second, a twentieth-second tone: StartSound2 by the name SymbolClass gives
+    // it on frame 1, then a sprite's second frame on frames 2 and 5 as the sprite loops.
+    const Bytes tone = Tone(441, 22050, 1102);
+    const Bytes sprite =
+        DefineSprite(2, {ShowFrame(), StartSound(1), ShowFrame(), ShowFrame(), End()});
+    const QString movie = Write(
+        "sprite.swf", Movie(kSoundStage,
+                            {DefineSound(1, kPcm22Mono, 1102, tone),
+                             Tag(swf::TagCode::SymbolClass, {1, 0, 1, 0, 'B', 'o', 'o', 'm', 0}),
+                             sprite, StartSound2("Boom"), PlaceObject2(1, 2), ShowFrame(),
+                             ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame(), End()},
+                            10));
+    const QString wav = dir_.filePath("sprite.wav");
+    ASSERT_EQ(Swfrender({movie, "--frame", "5", "--sound", wav}).exitCode, 0);
+    const std::vector<int> left = LeftOfWav(wav);
+    ASSERT_EQ(left.size(), 5 * 4410u);
+    EXPECT_GT(Peak(left, 0, 2200), 9000);
+    EXPECT_EQ(Peak(left, 2300, 4410), 0);
+    EXPECT_GT(Peak(left, 4410, 6600), 9000);
+    EXPECT_EQ(Peak(left, 6700, 4 * 4410), 0);
+    EXPECT_GT(Peak(left, 4 * 4410, 4 * 4410 + 2200), 9000);
+}
+
 TEST_F(SwfrenderTool, SoundStreamBlocksPlayWithTheirFrames) {
     swf::StreamHead head;
     head.encoding = kPcm22Mono;

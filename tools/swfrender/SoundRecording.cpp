@@ -9,8 +9,10 @@ SoundRecording::SoundRecording(std::shared_ptr<const swf::Movie> movie, const st
       file_(path),
       framesPerSecond_(PlayedFrameRate(*movie)) {}
 
-void SoundRecording::Frame(std::size_t index) {
+void SoundRecording::Frame(std::size_t index,
+                           const std::vector<const swf::SoundStart*>& spriteSounds) {
     sound_.ShowFrame(index);
+    sound_.StartSounds(spriteSounds);
     ++shown_;
     const auto end = static_cast<std::size_t>(
         std::llround(static_cast<double>(shown_) * sound::kOutputRate / framesPerSecond_));

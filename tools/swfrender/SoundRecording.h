@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stage/sound/MovieSound.h"
 #include "stage/sound/WavFile.h"
@@ -13,9 +14,12 @@ class SoundRecording {
 public:
     SoundRecording(std::shared_ptr<const swf::Movie> movie, const std::string& path);
 
-    // The root timeline shows frame `index` (0-based) for one frame's time.
-    void Frame(std::size_t index);
+    // The root timeline shows frame `index` (0-based) for one frame's time, and the sprites
+    // start these sounds.
+    void Frame(std::size_t index, const std::vector<const swf::SoundStart*>& spriteSounds);
     bool Close() { return file_.Close(); }
+    // What the movie's Sound objects play through, into the same mix.
+    sound::ScriptSound& Scripts() { return sound_; }
 
 private:
     std::shared_ptr<sound::Mixer> mixer_;

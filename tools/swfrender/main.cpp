@@ -58,21 +58,15 @@ void PrintInfo(const swf::Movie& movie) {
 }
 
 // Plays frames 1 to options.frame, recording their sound when asked.
-int Play(const RenderOptions& options, std::shared_ptr<const swf::Movie> movie,
+int Play(const RenderOptions& options, std::optional<SoundRecording>& recording,
          stage::MoviePlayback& playback) {
-    std::optional<SoundRecording> recording;
-    if (!options.sound.empty()) {
-        if (options.frame / PlayedFrameRate(*movie) > kMaxSoundSeconds) {
-            return Fail("the sound of " + std::to_string(options.frame) +
-                        " frames is longer than a WAV file may be");
-        }
-        recording.emplace(movie, options.sound);
-        recording->Frame(playback.RootFrame());
+    if (recording) {
+        recording->Frame(playback.RootFrame(), playback.TakeSpriteSounds());
     }
     for (int frame = 1; frame < options.frame; ++frame) {
         playback.NextFrame();
         if (recording) {
-            recording->Frame(playback.RootFrame());
+            recording->Frame(playback.RootFrame(), playback.TakeSpriteSounds());
         }
     }
     if (recording && !recording->Close()) {
@@ -105,8 +99,17 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::filesystem::path(options.movie).parent_path().string();
     scripts.folder = folder.empty() ? "." : folder;
+    std::optional<SoundRecording> recording;
+    if (!options.sound.empty()) {
+        if (options.frame / PlayedFrameRate(*read.movie) > kMaxSoundSeconds) {
+            return Fail("the sound of " + std::to_string(options.frame) +
+                        " frames is longer than a WAV file may be");
+        }
+        recording.emplace(read.movie, options.sound);
+        scripts.sound = &recording->Scripts();
+    }
     stage::MoviePlayback playback(read.movie, std::move(scripts));
-    if (const int played = Play(options, read.movie, playback); played != 0) {
+    if (const int played = Play(options, recording, playback); played != 0) {
         return played;
     }
     std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "tests/stage/HandMadeSwf.h"
 #include "tests/stage/HostileMovies.h"
 #include "tests/stage/SwfScriptBytes.h"
+#include "tests/stage/SwfSoundBytes.h"
 
 namespace stage {
 namespace {
@@ -72,6 +73,27 @@ TEST(MovieFrames, ALoopIsFoundAndItsPicturesAreTheOnesDrawnAfresh) {
         EXPECT_EQ(Compose(frames.Key(), loop[i % loop.size()]), FreshFrame(movie, frame + int(i)))
             << "played " << i;
     }
+}
+
+// A sprite's sound comes with the frame that starts it, once, and with that frame of the loop.
+TEST(MovieFrames, ASpritesSoundsComeWithTheirFrameAndItsLoop) {
+    const auto movie =
+        Read(Movie(kStage, {DefineSprite(5, {ShowFrame(), StartSound(9), ShowFrame(), End()}),
+                            PlaceObject2(1, 5), ShowFrame(), End()}));
+    MovieFrames frames(movie, kPixels, 1, kPlenty);
+    ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
+    EXPECT_TRUE(frames.TakeSpriteSounds().empty());
+    ASSERT_FALSE(frames.Advance());
+    ASSERT_EQ(Draw(frames), FrameBudget::Outcome::Drawn);
+    const std::vector<const swf::SoundStart*> started = frames.TakeSpriteSounds();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]->soundId, 9);
+    EXPECT_TRUE(frames.TakeSpriteSounds().empty());
+    ASSERT_TRUE(frames.Advance());
+    const auto loop = frames.LoopSpriteSounds();
+    ASSERT_EQ(loop.size(), 2u);
+    EXPECT_TRUE(loop[0].empty());
+    EXPECT_EQ(loop[1], started);
 }
 
 // A movie that stops itself on frame 2 stays there: its loop is that one picture.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -159,7 +160,7 @@ TEST(MovieSound, ScriptsPlayTheMoviesSounds) {
     EXPECT_FALSE(script.HasSound(6));
     EXPECT_EQ(script.Start(6, 0, 1, {}), 0u);
     // From 0.9 s in, twice: 2 x 4410 frames.
-    const sound::VoiceId voice = script.Start(5, 0.9, 2, sound::GainOf(50, 0));
+    const sound::VoiceId voice = script.Start(5, 0.9, 2, sound::GainOf(50, 100, 100));
     ASSERT_NE(voice, 0u);
     const Samples left = Play(*mixer, 2 * 4410 + 1);
     EXPECT_EQ(left[0], 500);
@@ -167,28 +168,29 @@ TEST(MovieSound, ScriptsPlayTheMoviesSounds) {
     EXPECT_EQ(left[2 * 4410], 0);
     EXPECT_EQ(script.Finished(), (std::vector<sound::VoiceId>{voice}));
     const sound::VoiceId again = script.Start(5, 0, 1, {});
-    script.SetGain(again, sound::GainOf(100, 100));
+    script.SetGain(again, sound::GainOf(100, 0, 100));
     EXPECT_EQ(Play(*mixer, 1), (Samples{0}));
     script.StopAll();
     EXPECT_TRUE(mixer->Silent());
 }
 
-TEST(MovieSound, GainOfVolumeAndPan) {
+TEST(MovieSound, GainOfVolumeAndSides) {
     struct Case {
-        int volume;
-        int pan;
+        double volume;
+        double ll;
+        double rr;
         int left;
         int right;
     };
     const Case cases[] = {
-        {100, 0, 32768, 32768},   {50, 0, 16384, 16384},  {100, 100, 0, 32768},
-        {100, -50, 32768, 16384}, {200, 0, 32768, 32768}, {-5, 0, 0, 0},
-        {100, -300, 32768, 0},
+        {100, 100, 100, 32768, 32768}, {50, 100, 100, 16384, 16384}, {100, 0, 100, 0, 32768},
+        {100, 100, 50, 32768, 16384},  {200, 100, 100, 32768, 32768}, {-5, 100, 100, 0, 0},
+        {100, 100, -300, 32768, 0},    {NAN, 100, 100, 0, 0},
     };
     for (const Case& c : cases) {
-        const sound::Gain gain = sound::GainOf(c.volume, c.pan);
-        EXPECT_EQ(gain.left, c.left) << c.volume << " " << c.pan;
-        EXPECT_EQ(gain.right, c.right) << c.volume << " " << c.pan;
+        const sound::Gain gain = sound::GainOf(c.volume, c.ll, c.rr);
+        EXPECT_EQ(gain.left, c.left) << c.volume << " " << c.ll << " " << c.rr;
+        EXPECT_EQ(gain.right, c.right) << c.volume << " " << c.ll << " " << c.rr;
     }
 }
 
