@@ -25,6 +25,8 @@ void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
 void InstallBroadcaster(Vm& vm);
+void InstallTextField(Vm& vm);
+void InstallSelection(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);
@@ -44,5 +46,7 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
 void InstallLoadVars(Vm& vm);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
+// Gives the keyboard focus to `target` (null: to nothing) and tells Selection's listeners.
+void MoveFocus(Vm& vm, Clip* target);
 
 }  // namespace script

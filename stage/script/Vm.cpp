@@ -56,7 +56,9 @@ void Vm::InstallGlobals() {
     InstallError(*this);
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
+    InstallTextField(*this);
     InstallStageObjects(*this);
+    InstallSelection(*this);
     InstallXml(*this);
     InstallGeometry(*this);
     InstallLoadVars(*this);
@@ -227,6 +229,9 @@ void Vm::ClipGone(Clip* clip) {
         clipObjects_.erase(it);
     }
     clip->scriptObject = nullptr;
+    if (focus == clip) {
+        focus = nullptr;
+    }
 }
 
 Clip* Vm::ClipOf(const Value& value) {

@@ -154,6 +154,7 @@ public:
     // Frame-numbered state shared by the classes (Math.random's state, the stage's listeners).
     std::uint64_t randomState = 0x2545F4914F6CDD1DULL;
     Object* stageListeners = nullptr;
+    Clip* focus = nullptr;  // the object Selection gave the focus to
 
 private:
     friend class Activation;
