@@ -59,6 +59,7 @@ void Vm::InstallGlobals() {
     InstallTextField(*this);
     InstallStageObjects(*this);
     InstallSelection(*this);
+    InstallTextSnapshot(*this);
     InstallXml(*this);
     InstallGeometry(*this);
     InstallLoadVars(*this);
