@@ -368,7 +368,7 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
         text->wordWrap = field->wordWrap;
         text->password = field->password;
         text->border = field->border;
-        text->background = field->border;
+        text->background = field->border;  // the tag's border flag also fills the box
         text->maxChars = field->maxLength;
         text->variable = field->variableName;
         text->textColor = std::uint32_t(field->color.r) << 16 | std::uint32_t(field->color.g) << 8 |
