@@ -128,6 +128,10 @@ void ScriptStage::Gone(TimelineInstance* clip) {
     vm_->ClipGone(clip);
 }
 
+void ScriptStage::TextFieldPlaced(TimelineInstance* field) {
+    vm_->TextFieldPlaced(field);
+}
+
 void ScriptStage::Trace(const std::string& line) {
     if (trace_) {
         trace_(line);

@@ -363,6 +363,7 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
     if (field != nullptr) {
         const double px = swf::kTwipsPerPixel;
         text->text = field->initialText;
+        text->placedText = field->initialText;
         text->html = field->html;
         text->multiline = field->multiline;
         text->wordWrap = field->wordWrap;
@@ -377,6 +378,9 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
                      field->bounds.yMax / px};
     }
     object.sprite->text_ = std::move(text);
+    if (scripts_ != nullptr) {
+        scripts_->TextFieldPlaced(object.sprite.get());
+    }
     return object.sprite.get();
 }
 

@@ -49,5 +49,8 @@ void InstallLoadVars(Vm& vm);
 void InitializeBroadcaster(Vm& vm, Object* object);
 // Gives the keyboard focus to `target` (null: to nothing) and tells Selection's listeners.
 void MoveFocus(Vm& vm, Clip* target);
+// A new text field bound to a variable: sets the variable from the field's text when the
+// variable is unset, else shows the variable's value.
+void BindTextVariable(Vm& vm, Clip* field);
 
 }  // namespace script

@@ -47,6 +47,7 @@ struct ClipRect {
 // in pixels of the field's own space; the selection counts string units.
 struct TextFieldState {
     std::string text;
+    std::string placedText;  // the text the field was placed with
     bool html = false;
     bool multiline = false;
     bool wordWrap = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "stage/script/Classes.h"
+#include "stage/script/ClipObject.h"
 #include "stage/script/Convert.h"
 #include "stage/script/StringUnits.h"
 
@@ -44,6 +45,49 @@ Value SetColor(Vm& vm, const Value& self, Args& args) {
     return Value();
 }
 
+// The object and name a field's variable path names ("a.b:c", "a.b.c" or "c"), each step a
+// property from the field's parent; false when the field has no variable or it leads nowhere.
+bool BoundVariable(Vm& vm, Clip* field, Object*& holder, std::string& name) {
+    const TextFieldState* f = field->TextField();
+    if (f == nullptr || f->variable.empty() || field->Parent() == nullptr) {
+        return false;
+    }
+    const std::string& path = f->variable;
+    holder = vm.ClipObject(field->Parent());
+    std::size_t start = 0;
+    for (std::size_t end; (end = path.find_first_of(":.", start)) != std::string::npos;
+         start = end + 1) {
+        holder = holder->Get(vm, std::string_view(path).substr(start, end - start)).ObjectOrNull();
+        if (holder == nullptr) {
+            return false;
+        }
+    }
+    name = path.substr(start);
+    return !name.empty();
+}
+
+// A bound field shows its variable's value once the variable is set; after binding, only
+// variables of display objects are followed.
+void ReadVariable(Vm& vm, Clip* field, bool binding) {
+    Object* holder = nullptr;
+    std::string name;
+    if (BoundVariable(vm, field, holder, name) &&
+        (binding || dynamic_cast<ClipObject*>(holder) != nullptr)) {
+        const Value value = holder->Get(vm, name);
+        if (!value.IsUndefined()) {
+            field->TextField()->text = ToString(vm, value);
+        }
+    }
+}
+
+void WriteVariable(Vm& vm, Clip* field) {
+    Object* holder = nullptr;
+    std::string name;
+    if (BoundVariable(vm, field, holder, name)) {
+        holder->Set(vm, name, Value(field->TextField()->text));
+    }
+}
+
 // Keeps the selection inside the text after the text changed.
 void ClampSelection(Vm& vm, TextFieldState& f) {
     const std::size_t length = UnitLength(f.text, vm.Version());
@@ -53,7 +97,11 @@ void ClampSelection(Vm& vm, TextFieldState& f) {
 
 Value GetText(Vm& vm, const Value& self, Args&) {
     TextFieldState* f = Field(vm, self);
-    return f != nullptr ? Value(f->text) : Value();
+    if (f == nullptr) {
+        return Value();
+    }
+    ReadVariable(vm, vm.ClipOf(self), false);
+    return Value(f->text);
 }
 
 Value SetText(Vm& vm, const Value& self, Args& args) {
@@ -64,6 +112,7 @@ Value SetText(Vm& vm, const Value& self, Args& args) {
                                 vm.Version());
         }
         ClampSelection(vm, *f);
+        WriteVariable(vm, vm.ClipOf(self));
     }
     return Value();
 }
@@ -115,6 +164,10 @@ Value GetVariable(Vm& vm, const Value& self, Args&) {
 Value SetVariable(Vm& vm, const Value& self, Args& args) {
     if (TextFieldState* f = Field(vm, self); f != nullptr && !args.empty()) {
         f->variable = args[0].IsNullish() ? "" : ToString(vm, args[0]);
+        // Bound anew, the field starts again from the text it was placed with.
+        f->text = f->placedText;
+        ClampSelection(vm, *f);
+        BindTextVariable(vm, vm.ClipOf(self));
     }
     return Value();
 }
@@ -161,6 +214,21 @@ void Accessor(Vm& vm, const char* name, NativeCode get, NativeCode set) {
 }
 
 }  // namespace
+
+void BindTextVariable(Vm& vm, Clip* field) {
+    Object* holder = nullptr;
+    std::string name;
+    if (!BoundVariable(vm, field, holder, name)) {
+        return;
+    }
+    if (holder->Get(vm, name).IsUndefined()) {
+        if (!field->TextField()->text.empty()) {
+            WriteVariable(vm, field);
+        }
+        return;
+    }
+    ReadVariable(vm, field, true);
+}
 
 void InstallTextField(Vm& vm) {
     using S = TextFieldState;

@@ -202,6 +202,15 @@ Object* Vm::ClipObject(Clip* clip) {
     return object;
 }
 
+void Vm::TextFieldPlaced(Clip* field) {
+    try {
+        BindTextVariable(*this, field);
+    } catch (const ScriptThrow&) {
+    } catch (const ScriptAbort&) {
+        callDepth_ = 0;
+    }
+}
+
 void Vm::ConstructClip(Clip* clip) {
     const std::string name = clip->ExportName();
     if (name.empty() || steps_ >= stepLimit_) {

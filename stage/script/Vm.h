@@ -91,6 +91,8 @@ public:
     Object* ClipObject(Clip* clip);
     // Runs the constructor Object.registerClass gave the clip's symbol, if any.
     void ConstructClip(Clip* clip);
+    // A text field is on the stage: its variable, if it has one, and its text meet.
+    void TextFieldPlaced(Clip* field);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
 
