@@ -28,6 +28,7 @@ void InstallBroadcaster(Vm& vm);
 void InstallTextField(Vm& vm);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
+void InstallContextMenu(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);

@@ -74,7 +74,6 @@ void InstallStageObjects(Vm& vm) {
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
     InertClass(vm, "TextFormat", {});
     InertClass(vm, "LocalConnection", {"connect", "send", "close", "domain"});
-    InertClass(vm, "ContextMenu", {"hideBuiltInItems", "copy"});
 }
 
 }  // namespace script

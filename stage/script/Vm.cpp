@@ -60,6 +60,7 @@ void Vm::InstallGlobals() {
     InstallStageObjects(*this);
     InstallSelection(*this);
     InstallTextSnapshot(*this);
+    InstallContextMenu(*this);
     InstallXml(*this);
     InstallGeometry(*this);
     InstallLoadVars(*this);
