@@ -273,7 +273,7 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
 void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
                              const QTransform& transform, const swf::ColorTransform& objectColors,
                              int maskNesting) {
-    if (object.sprite) {
+    if (object.sprite && !object.sprite->IsTextField()) {
         const auto& children = object.sprite->Objects();
         DrawRange(pass, children.begin(), children.end(), transform, objectColors, maskNesting);
         return;

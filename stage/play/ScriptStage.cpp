@@ -157,6 +157,10 @@ void ScriptStage::Gone(TimelineInstance* clip) {
     vm_->ClipGone(clip);
 }
 
+void ScriptStage::TextFieldPlaced(TimelineInstance* field) {
+    vm_->TextFieldPlaced(field);
+}
+
 void ScriptStage::Trace(const std::string& line) {
     if (trace_) {
         // A carriage return inside a traced text ends a line of the log.

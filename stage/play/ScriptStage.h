@@ -61,6 +61,7 @@ public:
     // A clip was made: its registered class, if any, is constructed before its frame runs.
     void Born(TimelineInstance* clip);
     void Gone(TimelineInstance* clip);
+    void TextFieldPlaced(TimelineInstance* field);
 
     void Trace(const std::string& line) override;
     double Milliseconds() override;

@@ -337,6 +337,9 @@ void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t charact
         object.sprite = std::make_unique<TimelineInstance>(movie_, button->second->upState, budget_,
                                                            nesting_ + 1, scripts_, this, &object);
         object.sprite->button_ = true;
+    } else if (const auto field = movie_.editTexts.find(characterId);
+               field != movie_.editTexts.end() && scripts_ != nullptr) {
+        MakeTextField(object, field->second.get());
     }
 }
 

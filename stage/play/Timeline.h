@@ -80,7 +80,8 @@ public:
     const std::string& Name() override;
     void SetName(const std::string& name) override;
     int Depth() override;
-    bool IsMovieClip() override { return !button_; }
+    bool IsMovieClip() override { return !button_ && !text_; }
+    script::TextFieldState* TextField() override { return text_.get(); }
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
     std::string ExportName() override;
@@ -131,6 +132,8 @@ private:
     // the same character in that frame stay (sprites keep playing); the rest go.
     void RewindTo(std::size_t index);
     void SetCharacter(DisplayObject& object, std::uint16_t characterId);
+    // Makes `object` a text field scripts reach, showing `field` (null: an empty one).
+    TimelineInstance* MakeTextField(DisplayObject& object, const swf::EditText* field);
 
     const swf::Movie& movie_;
     const swf::Timeline& timeline_;
@@ -145,6 +148,8 @@ private:
     const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
     std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
     bool button_ = false;  // shows a button's up state
+    // Set for a text field, whose timeline is empty.
+    std::unique_ptr<script::TextFieldState> text_;
 };
 
 }  // namespace stage

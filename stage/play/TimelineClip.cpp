@@ -6,6 +6,7 @@
 #include "stage/play/ScriptStage.h"
 #include "stage/play/Timeline.h"
 #include "swf/Limits.h"
+#include "swf/Text.h"
 #include "swf/Units.h"
 
 namespace stage {
@@ -336,8 +337,46 @@ script::Clip* TimelineInstance::CreateEmpty(const std::string& name, int depth) 
     return PlaceScripted(EmptyTimeline(), 0, name, depth);
 }
 
-script::Clip* TimelineInstance::CreateText(const std::string&, int, const script::ClipRect&) {
-    return nullptr;
+script::Clip* TimelineInstance::CreateText(const std::string& name, int depth,
+                                           const script::ClipRect& box) {
+    TimelineInstance* made = PlaceScripted(EmptyTimeline(), 0, name, depth);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    made = MakeTextField(*made->owner_, nullptr);
+    made->owner_->matrix.tx = std::round(box.xMin * swf::kTwipsPerPixel);
+    made->owner_->matrix.ty = std::round(box.yMin * swf::kTwipsPerPixel);
+    made->text_->box = {0, 0, box.xMax - box.xMin, box.yMax - box.yMin};
+    return made;
+}
+
+TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
+                                                  const swf::EditText* field) {
+    object.sprite = std::make_unique<TimelineInstance>(movie_, EmptyTimeline(), budget_,
+                                                       nesting_ + 1, scripts_, this, &object);
+    auto text = std::make_unique<script::TextFieldState>();
+    if (field != nullptr) {
+        const double px = swf::kTwipsPerPixel;
+        text->text = field->initialText;
+        text->placedText = field->initialText;
+        text->html = field->html;
+        text->multiline = field->multiline;
+        text->wordWrap = field->wordWrap;
+        text->password = field->password;
+        text->border = field->border;
+        text->background = field->border;  // the tag's border flag also fills the box
+        text->maxChars = field->maxLength;
+        text->variable = field->variableName;
+        text->textColor = std::uint32_t(field->color.r) << 16 | std::uint32_t(field->color.g) << 8 |
+                          field->color.b;
+        text->box = {field->bounds.xMin / px, field->bounds.yMin / px, field->bounds.xMax / px,
+                     field->bounds.yMax / px};
+    }
+    object.sprite->text_ = std::move(text);
+    if (scripts_ != nullptr) {
+        scripts_->TextFieldPlaced(object.sprite.get());
+    }
+    return object.sprite.get();
 }
 
 bool TimelineInstance::Remove() {
@@ -417,7 +456,18 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
     const bool inside = up != nullptr;
     script::ClipRect world;
     bool any = false;
+    auto corners = [&](const swf::Matrix& om, double x0, double y0, double x1, double y1) {
+        for (const auto& [x, y] :
+             {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+            Include(world, any, om.a * x + om.c * y + om.tx, om.b * x + om.d * y + om.ty);
+        }
+    };
     auto walk = [&](auto&& self, const TimelineInstance& t, const swf::Matrix& m) -> void {
+        if (t.text_) {
+            const double px = swf::kTwipsPerPixel;
+            const script::ClipRect& b = t.text_->box;
+            corners(m, b.xMin * px, b.yMin * px, b.xMax * px, b.yMax * px);
+        }
         for (const auto& [depth, object] : t.objects_) {
             const swf::Matrix om = Multiply(m, object.matrix);
             if (object.sprite) {
@@ -429,10 +479,7 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
                 continue;
             }
             const swf::Rect& r = shape->second->bounds;
-            for (const auto& [x, y] : {std::pair{r.xMin, r.yMin}, std::pair{r.xMax, r.yMin},
-                                       std::pair{r.xMin, r.yMax}, std::pair{r.xMax, r.yMax}}) {
-                Include(world, any, om.a * x + om.c * y + om.tx, om.b * x + om.d * y + om.ty);
-            }
+            corners(om, r.xMin, r.yMin, r.xMax, r.yMax);
         }
     };
     walk(walk, *this, inside ? start : WorldMatrix());

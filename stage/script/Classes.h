@@ -29,6 +29,10 @@ void InstallBroadcaster(Vm& vm);
 void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.
 void FinishSounds(Vm& vm);
+void InstallTextField(Vm& vm);
+void InstallSelection(Vm& vm);
+void InstallTextSnapshot(Vm& vm);
+void InstallContextMenu(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);
@@ -48,5 +52,10 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
 void InstallLoadVars(Vm& vm);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
+// Gives the keyboard focus to `target` (null: to nothing) and tells Selection's listeners.
+void MoveFocus(Vm& vm, Clip* target);
+// A new text field bound to a variable: sets the variable from the field's text when the
+// variable is unset, else shows the variable's value.
+void BindTextVariable(Vm& vm, Clip* field);
 
 }  // namespace script

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
 #include "stage/script/Vm.h"
 
@@ -90,6 +91,9 @@ void SetClipProperty(Vm& vm, Clip* clip, ClipProperty property, const Value& val
             return;
         case ClipProperty::Visible:
             clip->Set(property, ToBoolean(vm, value) ? 1 : 0);
+            if (clip == vm.focus && !ToBoolean(vm, value)) {
+                MoveFocus(vm, nullptr);
+            }
             return;
         default: {
             const double n = ToNumber(vm, value);

@@ -50,6 +50,31 @@ struct ClipRect {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+// What scripts read and change of a text field. Text is UTF-8 (bytes up to SWF 5); the box is
+// in pixels of the field's own space; the selection counts string units.
+struct TextFieldState {
+    std::string text;
+    std::string placedText;  // the text the field was placed with
+    bool html = false;
+    bool multiline = false;
+    bool wordWrap = false;
+    bool password = false;
+    bool border = false;
+    bool background = false;
+    bool selectable = true;
+    bool input = false;
+    bool embedFonts = false;
+    std::uint32_t textColor = 0;
+    std::uint32_t backgroundColor = 0xFFFFFF;
+    std::uint32_t borderColor = 0;
+    int maxChars = 0;  // 0: no limit
+    std::string autoSize = "none";
+    std::string variable;
+    ClipRect box;
+    std::size_t selectionBegin = 0;
+    std::size_t selectionEnd = 0;
+};
+
 // One display object as the scripts reach it. The timeline that owns the object implements
 // this; the machine keeps no display state of its own. Depths are the scripts' numbers (the
 // timeline's depth less 16384). Calls that change the display list return the new object or
@@ -67,7 +92,8 @@ public:
     virtual int Depth() = 0;
     // A movie clip (sprite, or root); other objects (shapes, text, buttons) answer false.
     virtual bool IsMovieClip() = 0;
-    virtual bool IsTextField() { return false; }
+    virtual bool IsTextField() { return TextField() != nullptr; }
+    virtual TextFieldState* TextField() { return nullptr; }
     virtual bool IsButton() { return false; }
     // The name the movie exports this object's symbol under, or empty.
     virtual std::string ExportName() { return ""; }

@@ -101,14 +101,6 @@ void InstallStageObjects(Vm& vm) {
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
     InertClass(vm, "TextFormat", {});
     InertClass(vm, "LocalConnection", {"connect", "send", "close", "domain"});
-    InertClass(vm, "ContextMenu", {"hideBuiltInItems", "copy"});
-    Object* selection = vm.NewObject();
-    for (const char* m : {"getFocus", "setFocus", "getBeginIndex", "getEndIndex", "getCaretIndex",
-                          "setSelection"}) {
-        vm.Method(selection, m, Nothing);
-    }
-    InitializeBroadcaster(vm, selection);
-    vm.global->Define(vm, "Selection", Value(selection), kDontEnum);
 }
 
 }  // namespace script

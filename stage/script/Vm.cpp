@@ -56,8 +56,12 @@ void Vm::InstallGlobals() {
     InstallError(*this);
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
+    InstallTextField(*this);
     InstallStageObjects(*this);
     InstallSound(*this);
+    InstallSelection(*this);
+    InstallTextSnapshot(*this);
+    InstallContextMenu(*this);
     InstallXml(*this);
     InstallGeometry(*this);
     InstallBitmapData(*this);
@@ -226,6 +230,15 @@ Object* Vm::ClipObject(Clip* clip) {
     return object;
 }
 
+void Vm::TextFieldPlaced(Clip* field) {
+    try {
+        BindTextVariable(*this, field);
+    } catch (const ScriptThrow&) {
+    } catch (const ScriptAbort&) {
+        callDepth_ = 0;
+    }
+}
+
 void Vm::ConstructClip(Clip* clip) {
     const std::string name = clip->ExportName();
     if (name.empty() || steps_ >= stepLimit_) {
@@ -258,6 +271,9 @@ void Vm::ClipGone(Clip* clip) {
         clipObjects_.erase(it);
     }
     clip->scriptObject = nullptr;
+    if (focus == clip) {
+        focus = nullptr;
+    }
 }
 
 Clip* Vm::ClipOf(const Value& value) {

@@ -97,6 +97,8 @@ public:
     Object* ClipObject(Clip* clip);
     // Runs the constructor Object.registerClass gave the clip's symbol, if any.
     void ConstructClip(Clip* clip);
+    // A text field is on the stage: its variable, if it has one, and its text meet.
+    void TextFieldPlaced(Clip* field);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
 
@@ -174,6 +176,7 @@ public:
     // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
+    Clip* focus = nullptr;  // the object Selection gave the focus to
 
 private:
     friend class Activation;

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/script/Vm.h"
+#include "tests/stage/script/Assembler.h"
+
+namespace {
+
+// A root clip holding one text field named "t", as far as the text classes reach them.
+class FakeClip : public script::Clip {
+public:
+    FakeClip(FakeClip* parent, std::string name, bool text)
+        : parent_(parent), name_(std::move(name)) {
+        if (text) {
+            text_ = std::make_unique<script::TextFieldState>();
+        }
+    }
+    script::TextFieldState* TextField() override { return text_.get(); }
+    Clip* Parent() override { return parent_; }
+    std::vector<Clip*> Children() override {
+        return child_ ? std::vector<Clip*>{child_.get()} : std::vector<Clip*>{};
+    }
+    Clip* ChildNamed(std::string_view name, bool) override {
+        return child_ && child_->name_ == name ? child_.get() : nullptr;
+    }
+    const std::string& Name() override { return name_; }
+    void SetName(const std::string& name) override { name_ = name; }
+    int Depth() override { return 0; }
+    bool IsMovieClip() override { return !text_; }
+    int Version() override { return 8; }
+    double Get(script::ClipProperty property) override {
+        return property == script::ClipProperty::Visible ? visible_ : 0;
+    }
+    void Set(script::ClipProperty property, double value) override {
+        if (property == script::ClipProperty::Visible) {
+            visible_ = value;
+        }
+    }
+    std::size_t CurrentFrame() override { return 0; }
+    std::size_t TotalFrames() override { return 1; }
+    void GotoFrame(std::size_t, bool) override {}
+    bool GotoLabel(std::string_view, bool) override { return false; }
+    void SetPlaying(bool) override {}
+    bool Playing() override { return false; }
+    bool FindLabel(std::string_view, std::size_t&) override { return false; }
+    std::vector<script::Code> FrameActions(std::size_t) override { return {}; }
+    Clip* Duplicate(const std::string&, int) override { return nullptr; }
+    Clip* Attach(std::string_view, const std::string&, int) override { return nullptr; }
+    Clip* CreateEmpty(const std::string&, int) override { return nullptr; }
+    Clip* CreateText(const std::string& name, int, const script::ClipRect&) override {
+        child_ = std::make_unique<FakeClip>(this, name, true);
+        return child_.get();
+    }
+    bool Remove() override { return false; }
+    void SwapDepths(int) override {}
+    int NextHighestDepth() override { return 0; }
+    Clip* AtDepth(int) override { return nullptr; }
+    script::ClipRect Bounds(Clip*) override { return {}; }
+    void LocalToGlobal(double&, double&) override {}
+    void GlobalToLocal(double&, double&) override {}
+    bool HitTestPoint(double, double, bool) override { return false; }
+
+private:
+    FakeClip* parent_;
+    std::string name_;
+    std::unique_ptr<script::TextFieldState> text_;
+    std::unique_ptr<FakeClip> child_;
+    double visible_ = 1;
+};
+
+class OneFieldStage : public script::Stage {
+public:
+    OneFieldStage() { root.CreateText("t", 0, {}); }
+    void Trace(const std::string& line) override { lines.push_back(line); }
+    double Milliseconds() override { return 0; }
+    script::Clip* Level(int level) override { return level == 0 ? &root : nullptr; }
+    double StageWidth() override { return 550; }
+    double StageHeight() override { return 400; }
+    FakeClip root{nullptr, "", false};
+    std::vector<std::string> lines;
+};
+
+constexpr std::uint8_t kGetVariable = 0x1C;
+constexpr std::uint8_t kGetMember = 0x4E;
+constexpr std::uint8_t kSetMember = 0x4F;
+constexpr std::uint8_t kCallMethod = 0x52;
+
+// t[name] = value, as SetMember does it.
+void SetField(Assembler& as, const std::string& name, const std::string& value) {
+    as.Push("t").Op(kGetVariable).Push(name).Push(value).Op(kSetMember);
+}
+
+void SetField(Assembler& as, const std::string& name, double value) {
+    as.Push("t").Op(kGetVariable).Push(name).Push(value).Op(kSetMember);
+}
+
+void TraceField(Assembler& as, const std::string& name) {
+    as.Push("t").Op(kGetVariable).Push(name).Op(kGetMember).Trace();
+}
+
+// Selection[method](args...) with the arguments pushed by `push`, its result traced.
+template <typename Push>
+void TraceSelection(Assembler& as, const std::string& method, double count, Push push) {
+    push(as);
+    as.Push(count).Push("Selection").Op(kGetVariable).Push(method).Op(kCallMethod).Trace();
+}
+
+std::vector<std::string> TracesWithField(const Assembler& code) {
+    OneFieldStage stage;
+    script::Vm vm(8, stage, {});
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(code.Bytes());
+    vm.Run(script::Code{bytes, 0, bytes->size()}, &stage.root);
+    return stage.lines;
+}
+
+TEST(ScriptTextField, PropertiesKeepTheirValuesInRange) {
+    Assembler as;
+    SetField(as, "maxChars", 3);
+    SetField(as, "text", "abcdef");
+    TraceField(as, "text");
+    TraceField(as, "length");
+    SetField(as, "maxChars", 0);
+    TraceField(as, "maxChars");
+    SetField(as, "type", "INPUT");
+    TraceField(as, "type");
+    SetField(as, "type", "static");
+    TraceField(as, "type");
+    SetField(as, "autoSize", "Center");
+    TraceField(as, "autoSize");
+    SetField(as, "autoSize", "middle");
+    TraceField(as, "autoSize");
+    SetField(as, "textColor", -1);
+    TraceField(as, "textColor");
+    TraceField(as, "variable");
+    EXPECT_EQ(TracesWithField(as),
+              (std::vector<std::string>{"abc", "3", "null", "input", "input", "center", "none",
+                                        "16777215", "null"}));
+}
+
+TEST(ScriptTextField, FocusSelectsTheTextAndSelectionStaysInside) {
+    Assembler as;
+    SetField(as, "text", "hello");
+    TraceSelection(as, "getBeginIndex", 0, [](Assembler&) {});
+    TraceSelection(as, "setFocus", 1, [](Assembler& a) { a.Push("t").Op(kGetVariable); });
+    TraceSelection(as, "getFocus", 0, [](Assembler&) {});
+    TraceSelection(as, "getEndIndex", 0, [](Assembler&) {});
+    // Ends past the text and given in reverse are put back in order and inside it.
+    TraceSelection(as, "setSelection", 2, [](Assembler& a) { a.Push(1.0).Push(99.0); });
+    TraceSelection(as, "getBeginIndex", 0, [](Assembler&) {});
+    TraceSelection(as, "getEndIndex", 0, [](Assembler&) {});
+    // replaceSel takes the place of the selection and leaves the caret after what it put.
+    as.Push("X").Push(1.0).Push("t").Op(kGetVariable).Push("replaceSel").Op(kCallMethod).Op(0x17);
+    TraceField(as, "text");
+    TraceSelection(as, "getCaretIndex", 0, [](Assembler&) {});
+    // Hiding the focused field takes the focus away.
+    SetField(as, "_visible", 0);
+    TraceSelection(as, "getFocus", 0, [](Assembler&) {});
+    EXPECT_EQ(TracesWithField(as),
+              (std::vector<std::string>{"-1", "true", "_level0.t", "5", "undefined", "1", "5", "hX",
+                                        "2", "null"}));
+}
+
+}  // namespace
