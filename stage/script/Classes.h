@@ -25,6 +25,8 @@ void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
 void InstallBroadcaster(Vm& vm);
+void InstallExternalInterface(Vm& vm);
+void InstallFileReference(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);
@@ -42,6 +44,8 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+// The package flash.<name>, made on first use.
+Object* Package(Vm& vm, std::string_view name);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
 

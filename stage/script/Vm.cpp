@@ -60,6 +60,8 @@ void Vm::InstallGlobals() {
     InstallXml(*this);
     InstallGeometry(*this);
     InstallLoadVars(*this);
+    InstallExternalInterface(*this);
+    InstallFileReference(*this);
 }
 
 void Vm::BeginFrame() {
