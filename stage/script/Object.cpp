@@ -12,6 +12,8 @@ namespace {
 // Prototype chains longer than this are treated as ending there (a loop made by __proto__).
 constexpr int kMaxProtoDepth = 256;
 
+}  // namespace
+
 bool SameName(Vm& vm, std::string_view a, std::string_view b) {
     if (vm.CaseSensitive()) {
         return a == b;
@@ -21,8 +23,6 @@ bool SameName(Vm& vm, std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-}  // namespace
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);
