@@ -23,6 +23,10 @@ struct ScriptSettings {
     std::function<void(const std::string&)> trace;
     std::string folder;
     script::ScriptBudget budget;
+    // The date the movie starts at (milliseconds since 1970 UTC) and the local time's offset
+    // from UTC in minutes, fixed for runs that must repeat exactly; unset, the system's.
+    std::optional<double> startDate;
+    std::optional<double> utcOffsetMinutes;
 };
 
 // Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
@@ -66,6 +70,8 @@ public:
     double StageWidth() override;
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
+    double WallClockMilliseconds() override;
+    double LocalOffsetMinutes(double utcMilliseconds) override;
 
 private:
     // Clips are named by the order they were made, so that a clip made where a removed one
@@ -79,6 +85,8 @@ private:
     const swf::Movie& movie_;
     TraceSink trace_;
     std::string folder_;
+    double startDate_;
+    std::optional<double> utcOffsetMinutes_;
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;

@@ -58,6 +58,10 @@ public:
     virtual double StageHeight() = 0;
     // The bytes of a file the movie names by a relative URL, when the stage allows it.
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
+    // The date and time now, in milliseconds since 1970 UTC, and the local time's offset from
+    // UTC in minutes at a given moment; by default a stage starts at 1970 in UTC.
+    virtual double WallClockMilliseconds() { return Milliseconds(); }
+    virtual double LocalOffsetMinutes(double) { return 0; }
 };
 
 // The AVM1 machine of one movie: its heap, its global object and classes, and the means to

@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::filesystem::path(options.movie).parent_path().string();
     scripts.folder = folder.empty() ? "." : folder;
+    // Every run shows the same date: Saturday 3 February 2001, 04:05:06 at UTC+05:45.
+    scripts.startDate = 981152406000.0;
+    scripts.utcOffsetMinutes = 345;
     stage::MoviePlayback playback(read.movie, std::move(scripts));
     if (const int played = Play(options, read.movie, playback); played != 0) {
         return played;
