@@ -27,6 +27,7 @@ void InstallGeometry(Vm& vm);
 void InstallBroadcaster(Vm& vm);
 void InstallExternalInterface(Vm& vm);
 void InstallFileReference(Vm& vm);
+void InstallLocalConnection(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);

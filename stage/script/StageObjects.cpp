@@ -73,7 +73,6 @@ void InstallStageObjects(Vm& vm) {
                 "setTransform", "getTransform", "loadSound", "getBytesLoaded", "getBytesTotal"});
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
     InertClass(vm, "TextFormat", {});
-    InertClass(vm, "LocalConnection", {"connect", "send", "close", "domain"});
     InertClass(vm, "ContextMenu", {"hideBuiltInItems", "copy"});
     Object* selection = vm.NewObject();
     for (const char* m : {"getFocus", "setFocus", "getBeginIndex", "getEndIndex", "getCaretIndex",

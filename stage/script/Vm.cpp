@@ -62,6 +62,7 @@ void Vm::InstallGlobals() {
     InstallLoadVars(*this);
     InstallExternalInterface(*this);
     InstallFileReference(*this);
+    InstallLocalConnection(*this);
 }
 
 void Vm::BeginFrame() {
