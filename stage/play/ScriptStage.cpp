@@ -186,7 +186,11 @@ double ScriptStage::LocalOffsetMinutes(double utcMilliseconds) {
     if (utcOffsetMinutes_) {
         return *utcOffsetMinutes_;
     }
-    return std::isfinite(utcMilliseconds) ? SystemOffsetMinutes(utcMilliseconds) : 0;
+    // Past any date the system's calendar holds, the offset is taken as none.
+    constexpr double kCalendarMilliseconds = 8.64e17;
+    return std::fabs(utcMilliseconds) <= kCalendarMilliseconds
+               ? SystemOffsetMinutes(utcMilliseconds)
+               : 0;
 }
 
 double ScriptStage::StageHeight() {

@@ -12,6 +12,12 @@ namespace {
 constexpr double kMsPerDay = 86'400'000;
 constexpr double kMaxTime = 8.64e15;
 
+// Times the fields can be read from: the calendar arithmetic stays exact well past the
+// largest clipped time, and a far larger time reads as no date.
+bool Readable(double t) {
+    return std::isfinite(t) && std::fabs(t) <= 100 * kMaxTime;
+}
+
 double Day(double t) {
     return std::floor(t / kMsPerDay);
 }
@@ -113,7 +119,7 @@ double ToUtc(Vm& vm, double local) {
 }
 
 std::string Format(Vm& vm, double t) {
-    if (!std::isfinite(t)) {
+    if (!Readable(t)) {
         return "Invalid Date";
     }
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -182,7 +188,7 @@ Value Getter(Vm& vm, const Value& self, Args&) {
     if (d == nullptr) {
         return Value();
     }
-    if (!std::isfinite(d->nativeNumber)) {
+    if (!Readable(d->nativeNumber)) {
         return Value(NAN);
     }
     const Fields f = Split(Utc ? d->nativeNumber : ToLocal(vm, d->nativeNumber));
@@ -218,7 +224,7 @@ Value Setter(Vm& vm, const Value& self, Args& args) {
         return Value();
     }
     double t = d->nativeNumber;
-    if (!std::isfinite(t)) {
+    if (!Readable(t)) {
         if (First != Part::Year) {
             return Value(NAN);
         }
@@ -263,8 +269,7 @@ Value GetTimezoneOffset(Vm& vm, const Value& self, Args&) {
     if (d == nullptr) {
         return Value();
     }
-    return Value(!std::isfinite(d->nativeNumber) ? NAN
-                                             : -vm.Host().LocalOffsetMinutes(d->nativeNumber));
+    return Value(!Readable(d->nativeNumber) ? NAN : -vm.Host().LocalOffsetMinutes(d->nativeNumber));
 }
 
 Value DateToString(Vm& vm, const Value& self, Args&) {
