@@ -45,6 +45,8 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+// Text with & < > " ' written as XML entities.
+std::string XmlEscaped(std::string_view text);
 // The package flash.<name>, made on first use.
 Object* Package(Vm& vm, std::string_view name);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).

@@ -8,34 +8,6 @@ namespace script {
 
 namespace {
 
-// With no container to call, ExternalInterface is unavailable; its helpers that write the
-// container's XML form of values still answer, since movies call them directly.
-std::string XmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
 std::string ToXml(Vm& vm, const Value& v);
 
 // The value's `length`, for any value that has properties.
@@ -135,6 +107,8 @@ Value Null(Vm&, const Value&, Args&) {
 
 }  // namespace
 
+// With no container to call, ExternalInterface is unavailable; its helpers that write the
+// container's XML form of values still answer, since movies call them directly.
 void InstallExternalInterface(Vm& vm) {
     Object* ctor = vm.NewClass(vm.NewObject(), Null);
     ctor->Define(vm, "available", Value(false), kDontEnum);

@@ -204,32 +204,6 @@ XmlNode* NewNode(Vm& vm, int type, Object* proto = nullptr) {
     return vm.heap.Make<XmlNode>(proto != nullptr ? proto : vm.xmlNodeProto, type);
 }
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
 std::string Unescaped(std::string_view text) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
@@ -253,7 +227,7 @@ std::string Unescaped(std::string_view text) {
 
 void Write(Vm& vm, XmlNode* node, std::string& out) {
     if (node->type != kElement) {
-        out += Escaped(node->value);
+        out += XmlEscaped(node->value);
         return;
     }
     if (node->hasName) {
@@ -262,8 +236,8 @@ void Write(Vm& vm, XmlNode* node, std::string& out) {
             std::vector<std::string> keys = EnumerationKeys(vm, node->attributes);
             std::reverse(keys.begin(), keys.end());
             for (const std::string& key : keys) {
-                out += " " + key + "=\"" + Escaped(ToString(vm, node->attributes->Get(vm, key))) +
-                       "\"";
+                out += " " + key + "=\"" +
+                       XmlEscaped(ToString(vm, node->attributes->Get(vm, key))) + "\"";
             }
         }
         if (node->children.empty()) {
@@ -599,6 +573,32 @@ Value Nothing(Vm&, const Value&, Args&) {
 }
 
 }  // namespace
+
+std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
 
 void InstallXml(Vm& vm) {
     vm.xmlNodeProto = vm.NewObject();
