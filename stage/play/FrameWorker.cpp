@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "stage/read/SwfReader.h"
@@ -121,7 +122,10 @@ void FrameWorker::Serve(const Request& request) {
         }
         intervalMs_ = IntervalMs(*read.movie);
         sound_ = MovieSoundOf(read.movie, intervalMs_);
+        // The movie's scripts may load files from its own folder, as swfrender lets them.
         ScriptSettings scripts;
+        const std::string folder = std::filesystem::path(request.path).parent_path().string();
+        scripts.folder = folder.empty() ? "." : folder;
         scripts.sound = sound_.get();
         frames_ = std::make_unique<MovieFrames>(read.movie, pixels_, ratio_, limits_.loopBytes,
                                                 std::move(scripts));

@@ -1,6 +1,9 @@
 #include "stage/play/ScriptStage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
 
 #include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
@@ -24,6 +27,28 @@ script::ScriptBudget WithRecursionLimit(script::ScriptBudget budget, const swf::
     return budget;
 }
 
+double SystemNow() {
+    using namespace std::chrono;
+    return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// The system's local offset at that moment: the local fields read back as if they were UTC.
+double SystemOffsetMinutes(double utcMilliseconds) {
+    const std::time_t seconds = std::time_t(std::floor(utcMilliseconds / 1000));
+    const std::tm* localFields = std::localtime(&seconds);
+    if (localFields == nullptr) {
+        return 0;
+    }
+    std::tm local = *localFields;
+    const std::tm* universalFields = std::gmtime(&seconds);
+    if (universalFields == nullptr) {
+        return 0;
+    }
+    std::tm universal = *universalFields;
+    universal.tm_isdst = local.tm_isdst;
+    return std::difftime(std::mktime(&local), std::mktime(&universal)) / 60;
+}
+
 }  // namespace
 
 ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
@@ -31,6 +56,8 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
       trace_(std::move(settings.trace)),
       folder_(std::move(settings.folder)),
       sound_(settings.sound),
+      startDate_(settings.startDate ? *settings.startDate : SystemNow()),
+      utcOffsetMinutes_(settings.utcOffsetMinutes),
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
                                        WithRecursionLimit(settings.budget, movie))) {}
 
@@ -185,6 +212,21 @@ double ScriptStage::StageWidth() {
 
 std::optional<std::string> ScriptStage::ReadFile(std::string_view url) {
     return ReadMovieFolderFile(folder_, url, swf::kMaxUncompressedLength);
+}
+
+double ScriptStage::WallClockMilliseconds() {
+    return startDate_ + Milliseconds();
+}
+
+double ScriptStage::LocalOffsetMinutes(double utcMilliseconds) {
+    if (utcOffsetMinutes_) {
+        return *utcOffsetMinutes_;
+    }
+    // Past any date the system's calendar holds, the offset is taken as none.
+    constexpr double kCalendarMilliseconds = 8.64e17;
+    return std::fabs(utcMilliseconds) <= kCalendarMilliseconds
+               ? SystemOffsetMinutes(utcMilliseconds)
+               : 0;
 }
 
 double ScriptStage::StageHeight() {

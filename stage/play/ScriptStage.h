@@ -25,6 +25,10 @@ struct ScriptSettings {
     std::string folder;
     script::ScriptBudget budget;
     sound::ScriptSound* sound = nullptr;
+    // The date the movie starts at (milliseconds since 1970 UTC) and the local time's offset
+    // from UTC in minutes, fixed for runs that must repeat exactly; unset, the system's.
+    std::optional<double> startDate;
+    std::optional<double> utcOffsetMinutes;
 };
 
 // Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
@@ -71,6 +75,8 @@ public:
     std::optional<std::string> ReadFile(std::string_view url) override;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
+    double WallClockMilliseconds() override;
+    double LocalOffsetMinutes(double utcMilliseconds) override;
 
 private:
     // Clips are named by the order they were made, so that a clip made where a removed one
@@ -85,6 +91,8 @@ private:
     TraceSink trace_;
     std::string folder_;
     sound::ScriptSound* sound_;
+    double startDate_;
+    std::optional<double> utcOffsetMinutes_;
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;

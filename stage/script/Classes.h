@@ -33,6 +33,9 @@ void InstallTextField(Vm& vm);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
 void InstallContextMenu(Vm& vm);
+void InstallExternalInterface(Vm& vm);
+void InstallFileReference(Vm& vm);
+void InstallLocalConnection(Vm& vm);
 
 // Shared by the interpreter and the classes.
 bool IsInstance(Vm& vm, const Value& object, const Value& constructor);
@@ -50,6 +53,10 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+// Text with & < > " ' written as XML entities.
+std::string XmlEscaped(std::string_view text);
+// The package flash.<name>, made on first use.
+Object* Package(Vm& vm, std::string_view name);
 // Makes an object listen to broadcasts (AsBroadcaster.initialize).
 void InitializeBroadcaster(Vm& vm, Object* object);
 // Gives the keyboard focus to `target` (null: to nothing) and tells Selection's listeners.

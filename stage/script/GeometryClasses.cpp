@@ -273,10 +273,7 @@ Object* Class(Vm& vm, Object* package, const char* name, NativeCode init) {
 }  // namespace
 
 void InstallGeometry(Vm& vm) {
-    Object* flash = vm.NewObject();
-    Object* geom = vm.NewObject();
-    flash->Define(vm, "geom", Value(geom), kDontEnum);
-    vm.global->Define(vm, "flash", Value(flash), kDontEnum);
+    Object* geom = Package(vm, "geom");
 
     Object* matrix = Class(vm, geom, "Matrix", MatrixInit);
     vm.Method(matrix, "toString", MatrixToString);

@@ -42,6 +42,8 @@ char32_t FoldLetter(char32_t c) {
     return c;
 }
 
+}  // namespace
+
 bool SameName(Vm& vm, std::string_view a, std::string_view b) {
     if (vm.CaseSensitive()) {
         return a == b;
@@ -71,8 +73,6 @@ bool HiddenFrom(const Property& p, int version) {
         return (p.flags & f.first) != 0 && version < f.second;
     });
 }
-
-}  // namespace
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);

@@ -141,6 +141,8 @@ inline const Value& Arg(const Args& args, std::size_t n) {
     return n < args.size() ? args[n] : kUndefined;
 }
 
+// Whether two names are one, as the movie's version compares names.
+bool SameName(Vm& vm, std::string_view a, std::string_view b);
 // Folds a name as the movie's version compares names.
 std::string FoldName(std::string_view name);
 

@@ -100,7 +100,6 @@ void InstallStageObjects(Vm& vm) {
 
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
     InertClass(vm, "TextFormat", {});
-    InertClass(vm, "LocalConnection", {"connect", "send", "close", "domain"});
 }
 
 }  // namespace script

@@ -66,6 +66,9 @@ void Vm::InstallGlobals() {
     InstallGeometry(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
+    InstallExternalInterface(*this);
+    InstallFileReference(*this);
+    InstallLocalConnection(*this);
 }
 
 void Vm::BeginFrame() {

@@ -64,6 +64,10 @@ public:
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.
     virtual std::uint16_t ExportedCharacter(std::string_view) { return 0; }
+    // The date and time now, in milliseconds since 1970 UTC, and the local time's offset from
+    // UTC in minutes at a given moment; by default a stage starts at 1970 in UTC.
+    virtual double WallClockMilliseconds() { return Milliseconds(); }
+    virtual double LocalOffsetMinutes(double) { return 0; }
 };
 
 // The AVM1 machine of one movie: its heap, its global object and classes, and the means to

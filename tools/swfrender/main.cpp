@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::filesystem::path(options.movie).parent_path().string();
     scripts.folder = folder.empty() ? "." : folder;
+    // Every run shows the same date: Saturday 3 February 2001, 04:05:06 at UTC+05:45.
+    scripts.startDate = 981152406000.0;
+    scripts.utcOffsetMinutes = 345;
     std::optional<SoundRecording> recording;
     if (!options.sound.empty()) {
         if (options.frame / PlayedFrameRate(*read.movie) > kMaxSoundSeconds) {

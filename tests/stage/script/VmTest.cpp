@@ -292,3 +292,60 @@ TEST(ScriptBitmaps, SizesFollowThePlayersLimitsPerVersion) {
             << row.version << " " << row.width << "x" << row.height;
     }
 }
+
+namespace {
+
+// new Class(args...).method(): the arguments are pushed last first, as compilers push them.
+void TraceNewThenCall(Assembler& as, const char* cls, const std::vector<double>& numbers,
+                      const std::string& text, const char* method) {
+    as.Push(0.0);
+    if (numbers.empty()) {
+        as.Push(text).Push(1.0);
+    } else {
+        for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+            as.Push(*it);
+        }
+        as.Push(double(numbers.size()));
+    }
+    as.Push(cls).Op(0x40).Push(method).Op(0x52).Trace();
+}
+
+}  // namespace
+
+TEST(ScriptClasses, XmlTextParsesAndPrintsBack) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<a x=\"1\" y='&lt;'><b/>t&amp;u</a>", "<a x=\"1\" y=\"&lt;\"><b />t&amp;u</a>"},
+        {"<?xml version=\"1.0\"?><r></r>", "<?xml version=\"1.0\"?><r />"},
+        {"<!-- note --><p:q xmlns:p=\"u\"><![CDATA[<raw>]]></p:q>",
+         "<p:q xmlns:p=\"u\">&lt;raw&gt;</p:q>"},
+        {"<a><b></a>", "<a><b /></a>"},
+    };
+    for (const auto& [text, printed] : cases) {
+        Assembler as;
+        TraceNewThenCall(as, "XML", {}, text, "toString");
+        EXPECT_EQ(Traces(7, as), std::vector<std::string>{printed}) << text;
+    }
+}
+
+TEST(ScriptClasses, DatesCountInTheStagesLocalTime) {
+    // The recording stage is at UTC: local and UTC fields agree.
+    struct Case {
+        std::vector<double> args;
+        const char* method;
+        std::string printed;
+    };
+    const std::vector<Case> cases = {
+        {{0}, "toString", "Thu Jan 1 00:00:00 GMT+0000 1970"},
+        {{2000, 1, 29}, "getDay", "2"},
+        {{2000, 1, 30}, "getDate", "1"},
+        {{99, 11, 31, 23, 59, 59, 999}, "getFullYear", "1999"},
+        {{-1, 0}, "getFullYear", "1899"},
+        {{1e300}, "toString", "Invalid Date"},
+        {{-1e300}, "getHours", "NaN"},
+    };
+    for (const Case& c : cases) {
+        Assembler as;
+        TraceNewThenCall(as, "Date", c.args, "", c.method);
+        EXPECT_EQ(Traces(7, as), std::vector<std::string>{c.printed}) << c.method;
+    }
+}
