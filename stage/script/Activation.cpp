@@ -425,7 +425,7 @@ void Activation::DoGotoFrame2(const Value& frame, bool play, std::uint16_t bias)
         const double n = StringToNumber(text, vm_.Version());
         if (std::isfinite(n)) {
             if (n >= 1) {
-                clip->GotoFrame(std::size_t(n) - 1 + bias, play);
+                clip->GotoFrame(FrameIndex(n) + bias, play);
             }
         } else if (!clip->GotoLabel(text, play)) {
             clip->SetPlaying(play);
@@ -437,7 +437,7 @@ void Activation::DoGotoFrame2(const Value& frame, bool play, std::uint16_t bias)
     }
     const double n = ToNumber(vm_, frame);
     if (std::isfinite(n) && n >= 1) {
-        clip->GotoFrame(std::size_t(n) - 1 + bias, play);
+        clip->GotoFrame(FrameIndex(n) + bias, play);
     } else if (std::isfinite(n)) {
         clip->GotoFrame(bias, play);
     }

@@ -1,5 +1,6 @@
 #include "stage/script/Convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "stage/script/ClipObject.h"
 #include "stage/script/Object.h"
 #include "stage/script/Vm.h"
+#include "swf/Limits.h"
 
 namespace script {
 
@@ -444,6 +446,14 @@ std::string TypeOf(const Value& value) {
             }
     }
     return "undefined";
+}
+
+std::size_t FrameIndex(double number) {
+    constexpr double kPastEveryTimeline = double(swf::kMaxFrames) + 1;
+    if (!(number >= 1)) {
+        return 0;
+    }
+    return std::size_t(std::min(number, kPastEveryTimeline)) - 1;
 }
 
 }  // namespace script

@@ -33,6 +33,9 @@ std::string NumberToString(double number);
 std::string NumberToRadix(double number, int radix);
 // Strings as numbers: blanks around, hexadecimal "0x", exponents; the rest is NaN.
 double StringToNumber(std::string_view text, int version);
+// The 0-based frame a finite 1-based frame number names: below 1 the first frame, and past
+// the longest timeline a frame past every timeline's end.
+std::size_t FrameIndex(double number);
 
 // ==, ===, < as ActionEquals2, ActionStrictEquals and ActionLess2 define them. Less gives
 // undefined when either side is NaN.

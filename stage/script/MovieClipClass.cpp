@@ -27,7 +27,7 @@ void Goto(Vm& vm, const Value& self, Args& args, bool play) {
         const double n = StringToNumber(frame.AsString(), vm.Version());
         if (std::isfinite(n)) {
             if (n >= 1) {
-                clip->GotoFrame(std::size_t(n) - 1, play);
+                clip->GotoFrame(FrameIndex(n), play);
             }
         } else if (!clip->GotoLabel(frame.AsString(), play)) {
             clip->SetPlaying(play);
@@ -36,7 +36,7 @@ void Goto(Vm& vm, const Value& self, Args& args, bool play) {
     }
     const double n = ToNumber(vm, frame);
     if (std::isfinite(n)) {
-        clip->GotoFrame(n >= 1 ? std::size_t(n) - 1 : 0, play);
+        clip->GotoFrame(FrameIndex(n), play);
     }
 }
 
