@@ -61,8 +61,9 @@ std::string_view Value(std::string_view line) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string text)
+ProfileFile::ProfileFile(std::string text, std::string_view newFileLineEnd)
     : text_(std::move(text)),
+      newFileLineEnd_(newFileLineEnd),
       start_(text_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
 ProfileFile::Line ProfileFile::LineAt(std::size_t begin) const {
@@ -102,7 +103,7 @@ std::string ProfileFile::NewLineAfter(const Line& line) const {
     if (ending.empty()) {
         ending = EndingOf(LineAt(start_));
     }
-    return std::string(ending.empty() ? "\n" : ending);
+    return std::string(ending.empty() ? newFileLineEnd_ : ending);
 }
 
 std::optional<ProfileFile::Line> ProfileFile::FindSection(std::string_view section) const {
@@ -156,7 +157,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     const std::optional<Line> header = FindSection(section);
     if (!header) {
         std::string added;
-        std::string newline = "\n";
+        std::string newline(newFileLineEnd_);
         if (start_ < text_.size()) {
             const Line last = LastLine();
             newline = NewLineAfter(last);

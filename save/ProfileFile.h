@@ -11,15 +11,15 @@
 // to 2047 characters. A line ends at a CR, an LF or a CR LF, so files from
 // any editor read alike. Writing changes only the one line it must; every
 // other byte stays as it was, and a new line takes the line end of the line
-// above it (a last line without one gets the file's first line end, "\n" in
-// a file that has none). A UTF-8 byte-order mark at the start, as some
-// editors write it, belongs to no line and stays in front.
+// above it (a last line without one gets the file's first line end; a file
+// that has none gets newFileLineEnd). A UTF-8 byte-order mark at the start,
+// as some editors write it, belongs to no line and stays in front.
 //
 // The text is kept as one string and searched afresh on each call, so the
 // object holds little more than the file itself.
 class ProfileFile {
 public:
-    explicit ProfileFile(std::string text);
+    explicit ProfileFile(std::string text, std::string_view newFileLineEnd = "\n");
 
     // The value, or nothing when the section or key is missing.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
@@ -51,5 +51,6 @@ private:
     std::optional<Line> FindKey(const Line& header, std::string_view key) const;
 
     std::string text_;
+    std::string_view newFileLineEnd_;
     std::size_t start_ = 0;  // where the first line begins, after a byte-order mark
 };

@@ -81,6 +81,8 @@ void SyncFolder(const std::string& path) {
 
 }  // namespace
 
+const std::string_view kSystemLineEnd = "\n";
+
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
     const std::optional<std::string> file = FollowLinks(path);
     if (!file) {

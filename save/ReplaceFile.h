@@ -10,3 +10,6 @@
 // are removed first. On any failure the temporary file is removed, the file is left as it
 // was, and the result is false.
 bool ReplaceFileContent(const std::string& path, std::string_view content);
+
+// The line end of a new text file on this system.
+extern const std::string_view kSystemLineEnd;

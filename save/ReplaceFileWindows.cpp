@@ -56,6 +56,8 @@ bool PutInPlace(const std::wstring& tempPath, const std::wstring& target) {
 
 }  // namespace
 
+const std::string_view kSystemLineEnd = "\r\n";
+
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
     RemoveLeftoverTemporaries(path);
     std::wstring tempPath;

@@ -56,7 +56,7 @@ void SavePet(const PetState& state, const std::string& iniPath) {
     if (!mayReplace) {
         FailSave(iniPath);
     }
-    ProfileFile profile(std::move(existing.text));
+    ProfileFile profile(std::move(existing.text), kSystemLineEnd);
     for (const SavedValue& saved : kSavedValues) {
         profile.WriteString(saved.section, saved.key, std::to_string(state.*saved.field));
     }

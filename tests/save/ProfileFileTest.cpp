@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,21 @@ TEST(ProfileFile, WritesOnlyTheLinesItMust) {
         ProfileFile profile(c.before);
         profile.WriteString(c.section, c.key, "1");
         EXPECT_EQ(profile.Text(), c.after) << c.name;
+    }
+}
+
+// The line end asked for a new file is used only where the file has none.
+TEST(ProfileFile, NewFileTakesTheLineEndAskedFor) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "[param]\r\nnastr=1\r\n"},
+        {"\xEF\xBB\xBF", "\xEF\xBB\xBF[param]\r\nnastr=1\r\n"},
+        {"[a]", "[a]\r\n\r\n[param]\r\nnastr=1\r\n"},
+        {"[a]\n", "[a]\n\n[param]\nnastr=1\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        ProfileFile profile(before, "\r\n");
+        profile.WriteString("param", "nastr", "1");
+        EXPECT_EQ(profile.Text(), after) << before;
     }
 }
 

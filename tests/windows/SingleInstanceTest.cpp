@@ -57,8 +57,9 @@ private slots:
             lock =
                 folder.filePath(QDir(folder.path()).entryList({QStringLiteral("*.lock")}).value(0));
         }
+        // Any program that ends at once: this one, listing its tests.
         QProcess gone;
-        gone.start(QStringLiteral("true"), {});
+        gone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
         QVERIFY(gone.waitForStarted());
         const qint64 pid = gone.processId();
         QVERIFY(gone.waitForFinished());
