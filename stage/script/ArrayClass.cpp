@@ -46,6 +46,7 @@ void StoreElements(Vm& vm, const Value& self, std::vector<Value> elements) {
             vm.heap.Charge((elements.size() - a->elements.size()) * 16);
         }
         a->elements = std::move(elements);
+        a->FillHoles();
         return;
     }
     if (Object* o = self.ObjectOrNull()) {
@@ -342,6 +343,10 @@ void ArrayObject::Resize(Vm& vm, std::size_t length) {
     }
     if (length > elements.size()) {
         vm.heap.Charge((length - elements.size()) * 16);
+        holes_.resize(elements.size(), false);
+        holes_.resize(length, true);
+    } else if (holes_.size() > length) {
+        holes_.resize(length);
     }
     elements.resize(length);
 }
@@ -349,7 +354,7 @@ void ArrayObject::Resize(Vm& vm, std::size_t length) {
 bool ArrayObject::GetSpecial(Vm& vm, std::string_view name, Value& out) {
     std::size_t index = 0;
     if (ArrayIndex(name, index)) {
-        if (index < elements.size()) {
+        if (index < elements.size() && !IsHole(index)) {
             out = elements[index];
             return true;
         }
@@ -371,6 +376,9 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
         if (index >= elements.size()) {
             Resize(vm, index + 1);
         }
+        if (index < holes_.size()) {
+            holes_[index] = false;
+        }
         elements[index] = value;
         return true;
     }
@@ -388,7 +396,9 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
 void ArrayObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
     Object::EnumerableKeys(vm, out);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        out.push_back(std::to_string(i));
+        if (!IsHole(i)) {
+            out.push_back(std::to_string(i));
+        }
     }
 }
 

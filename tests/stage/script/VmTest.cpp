@@ -199,6 +199,22 @@ TEST(ScriptBudgets, ARunawayArrayStopsAtTheMemoryBudget) {
     EXPECT_LE(vm.heap.Used(), budget.memoryBytes + (std::size_t{64} << 10));
 }
 
+TEST(ScriptClasses, ArrayHolesAreNoOwnPropertiesUntilAMethodRewritesTheList) {
+    // a = []; a[3] = "x"; then a.hasOwnProperty(i) for each row, with a.reverse() between.
+    Assembler as;
+    as.Push("a").Push(0.0).Op(0x42).Op(0x1D);
+    as.Push("a").Op(0x1C).Push(3.0).Push("x").Op(0x4F);
+    const auto hasOwn = [&as](double index) {
+        as.Push(index).Push(1.0).Push("a").Op(0x1C).Push("hasOwnProperty").Op(0x52).Trace();
+    };
+    hasOwn(1);
+    hasOwn(3);
+    as.Push("a").Op(0x1C).Push("length").Op(0x4E).Trace();
+    as.Push(0.0).Push("a").Op(0x1C).Push("reverse").Op(0x52).Op(0x17);
+    hasOwn(1);
+    EXPECT_EQ(Traces(7, as), (std::vector<std::string>{"false", "true", "4", "true"}));
+}
+
 TEST(ScriptExceptions, TryCatchFinallyAndUncaughtThrows) {
     // try { throw "x"; } catch (e) { trace(e); } finally { trace("f"); }  then throw "late".
     Assembler tryBlock;
