@@ -274,6 +274,9 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
                              const QTransform& transform, const swf::ColorTransform& objectColors,
                              int maskNesting) {
     if (object.sprite && !object.sprite->IsTextField()) {
+        if (&object.sprite->Movie() != movie_.get()) {
+            return;  // a movie loaded by a script: its characters are not the root's
+        }
         const auto& children = object.sprite->Objects();
         DrawRange(pass, children.begin(), children.end(), transform, objectColors, maskNesting);
         return;

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
+#include "stage/read/SwfReader.h"
 #include "stage/script/Classes.h"
 #include "swf/Limits.h"
 #include "swf/Units.h"
@@ -17,6 +19,9 @@ namespace {
 
 // Action lists one frame may start (frames, gotos and the lists they start in turn).
 constexpr std::size_t kMaxListsPerFrame = 1 << 16;
+// Loads asked for in one frame, and movies kept loaded: a script in a loop gets no further.
+constexpr std::size_t kMaxPendingLoads = 64;
+constexpr std::size_t kMaxLoadedMovies = 16;
 // Every clip's onLoad method runs once, after its constructor; compared by address.
 constexpr const char* kOnLoad = "onLoad";
 
@@ -136,6 +141,47 @@ void ScriptStage::BeginFrame() {
     vm_->BeginFrame();
 }
 
+void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
+    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
+    if (it != alive_.end() && loads_.size() < kMaxPendingLoads) {
+        loads_.push_back({it->second, std::string(url), frames_});
+    }
+}
+
+void ScriptStage::PlaceLoadedMovies() {
+    std::vector<PendingLoad> later;
+    for (PendingLoad& load : std::exchange(loads_, {})) {
+        if (load.frame == frames_) {
+            later.push_back(std::move(load));
+            continue;
+        }
+        const std::string& url = load.url;
+        const auto clip = byOrder_.find(load.clip);
+        if (clip == byOrder_.end()) {
+            continue;
+        }
+        auto movie = loadedMovies_.find(url);
+        if (movie == loadedMovies_.end()) {
+            if (loadedMovies_.size() >= kMaxLoadedMovies) {
+                continue;
+            }
+            const std::optional<std::string> bytes = ReadFile(url);
+            if (!bytes) {
+                continue;
+            }
+            SwfReadResult read =
+                ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+            if (!read.Ok()) {
+                continue;
+            }
+            movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
+        }
+        clip->second->ReplaceWithMovie(*movie->second);
+    }
+    loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
+                  std::make_move_iterator(later.end()));
+}
+
 void ScriptStage::EndFrame() {
     // onEnterFrame in the order the clips were made, on those still alive.
     std::vector<std::uint64_t> clips;
@@ -160,6 +206,7 @@ void ScriptStage::EndFrame() {
     RunQueue();
     script::FinishSounds(*vm_);
     RunQueue();
+    PlaceLoadedMovies();
     if (vm_->heap.WantsCollection()) {
         std::vector<script::Clip*> live;
         for (const auto& [order, clip] : byOrder_) {

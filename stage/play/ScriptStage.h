@@ -73,12 +73,14 @@ public:
     double StageWidth() override;
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
+    void LoadMovie(script::Clip* clip, std::string_view url) override;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
     double WallClockMilliseconds() override;
     double LocalOffsetMinutes(double utcMilliseconds) override;
 
 private:
+    void PlaceLoadedMovies();
     // Clips are named by the order they were made, so that a clip made where a removed one
     // stood is never taken for it.
     struct Pending {
@@ -99,6 +101,16 @@ private:
     std::map<TimelineInstance*, std::uint64_t> alive_;
     std::map<std::uint64_t, TimelineInstance*> byOrder_;
     std::uint64_t made_ = 0;
+    // A movie a script asked to load into a clip in a frame: it is put in place as the next
+    // frame ends.
+    struct PendingLoad {
+        std::uint64_t clip;
+        std::string url;
+        std::size_t frame;
+    };
+    std::vector<PendingLoad> loads_;
+    // The movies loaded so far by URL: they live as long as the stage, so there are few.
+    std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::size_t frames_ = 0;
 };

@@ -63,6 +63,11 @@ public:
     bool Playing() const { return playing_; }
 
     const std::map<std::uint16_t, DisplayObject>& Objects() const { return objects_; }
+    // The movie whose characters the timeline shows: the root's, or one a script loaded.
+    const swf::Movie& Movie() const { return movie_; }
+    // Puts a timeline of `movie`'s root in this clip's place, where it stands and by its
+    // name, and gives it back; this clip is gone. Null, and nothing changes, for a root.
+    TimelineInstance* ReplaceWithMovie(const swf::Movie& movie);
     // Appends bytes that describe what the tree shows: equal bytes, equal pictures.
     void AppendState(std::string& out) const { Append(out, false); }
     // Appends what the tree shows and where each timeline in it stands and whether it plays:

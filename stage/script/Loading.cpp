@@ -118,11 +118,13 @@ Value Nothing(Vm&, const Value&, Args&) {
 
 void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& target,
                     std::uint8_t flags) {
-    if ((flags & kLoadVariables) == 0) {
-        return;  // pages, commands and other movies are not opened
+    const bool variables = (flags & kLoadVariables) != 0;
+    const std::string name = ToString(vm, target);
+    if (!variables &&
+        (name.empty() || ((flags & kLoadTarget) == 0 && name.rfind("_level", 0) != 0))) {
+        return;  // pages and commands are not opened
     }
     Clip* clip = nullptr;
-    const std::string name = ToString(vm, target);
     if ((flags & kLoadTarget) != 0 || name.rfind("_level", 0) != 0) {
         clip = vm.ClipOf(target);
         if (clip == nullptr && from != nullptr) {
@@ -131,7 +133,9 @@ void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& tar
     } else {
         clip = vm.Host().Level(std::atoi(name.c_str() + 6));
     }
-    if (clip != nullptr) {
+    if (clip != nullptr && !variables) {
+        vm.Host().LoadMovie(clip, url);
+    } else if (clip != nullptr) {
         vm.AddLoad(Value(vm.ClipObject(clip)), vm.Host().ReadFile(url), true);
     }
 }

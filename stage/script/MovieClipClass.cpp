@@ -285,6 +285,13 @@ Value BytesTotal(Vm& vm, const Value& self, Args&) {
     return Self(vm, self) != nullptr ? Value(1.0) : Value();
 }
 
+Value LoadMovie(Vm& vm, const Value& self, Args& args) {
+    if (Clip* c = Self(vm, self); c != nullptr && !args.empty()) {
+        vm.Host().LoadMovie(c, ToString(vm, args[0]));
+    }
+    return Value();
+}
+
 Value Nothing(Vm&, const Value&, Args&) {
     return Value();
 }
@@ -317,12 +324,13 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "hitTest", HitTest);
     vm.Method(proto, "getBytesLoaded", BytesTotal);
     vm.Method(proto, "getBytesTotal", BytesTotal);
+    vm.Method(proto, "loadMovie", LoadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
     for (const char* name :
          {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
           "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",
-          "lineGradientStyle", "loadMovie", "unloadMovie", "loadVariables"}) {
+          "lineGradientStyle", "unloadMovie", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);

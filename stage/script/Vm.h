@@ -60,6 +60,8 @@ public:
     virtual double StageHeight() = 0;
     // The bytes of a file the movie names by a relative URL, when the stage allows it.
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
+    // Replaces a clip's content with the movie file the URL names, at the next frame.
+    virtual void LoadMovie(Clip*, std::string_view) {}
     // The movie's sound for Sound objects to play through, or null when nothing plays.
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.

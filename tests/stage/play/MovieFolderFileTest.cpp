@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "stage/play/MovieFolderFile.h"
+#include "stage/play/ScriptStage.h"
+#include "stage/play/Timeline.h"
+#include "stage/read/SwfReader.h"
+#include "swf/Limits.h"
+#include "tests/stage/HandMadeSwf.h"
 
 namespace {
 
@@ -61,6 +66,45 @@ TEST_F(MovieFolderFileTest, OnlyRegularFilesInsideTheMoviesFolderAreRead) {
     }
     EXPECT_EQ(stage::ReadMovieFolderFile(Folder(), "vars.txt", 1000), "a=1");
     EXPECT_FALSE(stage::ReadMovieFolderFile("", "vars.txt", 1000));
+}
+
+// A script's loadMovie keeps to the same rules: only a movie file inside the folder goes
+// into the clip, and the clip stays as it was for anything else.
+TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
+    const swf::Rect stageRect{0, 2000, 0, 2000};
+    const stage::Bytes child = stage::Movie(stageRect, {stage::ShowFrame(), stage::End()});
+    Write(root_ / "movie" / "child.swf", std::string(child.begin(), child.end()));
+    Write(root_ / "outside.swf", std::string(child.begin(), child.end()));
+    Write(root_ / "movie" / "huge.swf", std::string(child.begin(), child.end()));
+    fs::resize_file(root_ / "movie" / "huge.swf", swf::kMaxUncompressedLength + 1);
+    const std::vector<std::pair<std::string, bool>> rows = {
+        {"child.swf", true},
+        {"../outside.swf", false},
+        {"device", false},
+        {"huge.swf", false},
+        {"vars.txt", false},  // not a movie
+        {"http://example.com/child.swf", false},
+    };
+    const stage::SwfReadResult read =
+        stage::ReadSwf(stage::Movie(stageRect, {stage::ShowFrame(), stage::End()}));
+    ASSERT_TRUE(read.Ok());
+    for (const auto& [url, loads] : rows) {
+        stage::ScriptSettings settings;
+        settings.folder = Folder();
+        stage::ScriptStage scripts(*read.movie, settings);
+        stage::DisplayBudget budget;
+        stage::TimelineInstance root(*read.movie, read.movie->timeline, budget, 0, &scripts);
+        scripts.SetRoot(&root);
+        scripts.LoadMovie(root.CreateEmpty("box", 1), url);
+        for (int frame = 0; frame < 3; ++frame) {
+            scripts.BeginFrame();
+            root.Advance();
+            scripts.EndFrame();
+        }
+        auto* box = static_cast<stage::TimelineInstance*>(root.ChildNamed("box", true));
+        ASSERT_NE(box, nullptr) << url;
+        EXPECT_EQ(&box->Movie() != read.movie.get(), loads) << url;
+    }
 }
 
 }  // namespace
