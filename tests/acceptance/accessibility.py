@@ -108,8 +108,8 @@ def feed_porridge(reader, bus, pet, checks):
     checks.note("the food menu:\n" + "\n".join(menu.lines()))
     shown = [n.name for n in menu.walk() if n.role == "push button" and n.showing]
     checks.check(shown == FOOD, "it offers the five foods", str(shown))
-    checks.check(reader.focused() == "Курица", "the focus is on its first button",
-                 str(reader.focused()))
+    checks.check(eventually(lambda: reader.focused() == "Курица", 3),
+                 "the focus is on its first button", str(reader.focused()))
     keys(pet, "Tab", "Tab")
     checks.check(eventually(lambda: reader.focused() == "Каша", 3), "Tab, Tab: \"Каша\"",
                  str(reader.focused()))
