@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QHostInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -51,11 +50,17 @@ private slots:
         QTemporaryDir folder;
         const QString saveFile = folder.filePath("file.ini");
         QString lock;
+        QList<QByteArray> lines;
         {
             SingleInstance probe(saveFile, folder.path());
             QVERIFY(probe.Claim());
             lock =
                 folder.filePath(QDir(folder.path()).entryList({QStringLiteral("*.lock")}).value(0));
+            // The lock's own record of who holds it: the process, and the
+            // program, host and machine as this platform names them.
+            QFile held(lock);
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            lines = held.readAll().split('\n');
         }
         // Any program that ends at once: this one, listing its tests.
         QProcess gone;
@@ -65,10 +70,10 @@ private slots:
         QVERIFY(gone.waitForFinished());
         // What a killed program leaves: its lock, naming a process now gone,
         // and its socket's file.
+        lines[0] = QByteArray::number(pid);
         QFile stale(lock);
         QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write(QByteArray::number(pid) + "\npukhlyonysh\n" +
-                    QHostInfo::localHostName().toUtf8() + "\n");
+        stale.write(lines.join('\n'));
         stale.close();
         QFile socket(lock.chopped(5));
         QVERIFY(socket.open(QIODevice::WriteOnly));
