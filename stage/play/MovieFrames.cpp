@@ -87,13 +87,7 @@ void MovieFrames::Resize(QSize pixels, qreal ratio) {
     pixels_ = pixels;
     ratio_ = ratio;
     drawn_ = false;
-    key_ = QImage();
-    looks_.clear();
-    phases_.clear();
-    sequence_.clear();
-    sequenceFrames_.clear();
-    sequenceSounds_.clear();
-    usedBytes_ = 0;
+    ForgetKept();
     keeping_ = true;
     phase_ = playback_.Phase();
 }
@@ -113,6 +107,10 @@ std::vector<std::size_t> MovieFrames::LoopRootFrames() const {
 
 void MovieFrames::StopKeeping() {
     keeping_ = false;
+    ForgetKept();
+}
+
+void MovieFrames::ForgetKept() {
     key_ = QImage();
     looks_.clear();
     phases_.clear();

@@ -49,6 +49,8 @@ public:
 
 private:
     void StopKeeping();
+    // Drops every frame kept so far and what they cost.
+    void ForgetKept();
 
     MoviePlayback playback_;
     QSize pixels_;
