@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/PetState.h"
 #include "movies/MovieName.h"
+#include "sim/PetState.h"
 
 // The only ways the simulation reaches the outside world. The main window
 // implements them; tests use a view that records the calls. Every call comes

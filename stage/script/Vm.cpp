@@ -411,10 +411,10 @@ void Vm::RunTimers() {
 }
 
 void Vm::Collect(const std::vector<Clip*>& liveClips) {
-    for (Object* o : {global, objectProto, functionProto, arrayProto, stringProto, numberProto,
-                      booleanProto, dateProto, errorProto, movieClipProto, textFieldProto,
-                      buttonProto, xmlNodeProto, xmlProto, exportedClasses, stageListeners,
-                      soundsPlaying}) {
+    for (Object* o :
+         {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
+          dateProto, errorProto, movieClipProto, textFieldProto, buttonProto, xmlNodeProto,
+          xmlProto, exportedClasses, stageListeners, soundsPlaying}) {
         heap.Mark(o);
     }
     for (Clip* clip : liveClips) {
