@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that are not there yet.
 #   install-deps.sh run    what building and running the pet needs
 #   install-deps.sh test   that, plus what the tests, benchmarks, fuzzers and
-#                          the .deb package need
+#                          the .deb package need, and the Windows build
 #   install-deps.sh windows what the Windows build, its packages and Wine need
 set -euo pipefail
 
@@ -29,7 +29,7 @@ windows_packages=(
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
-    test) packages+=("${test_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
 esac
 

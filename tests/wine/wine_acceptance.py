@@ -40,7 +40,9 @@ class WineDesktop(Desktop):
     """A desktop whose programs run under Wine in a prefix of their own."""
 
     def __init__(self, workdir, runner):
-        super().__init__(workdir, tray=True)
+        # The tray keeps one width, as a taskbar does: Wine does not follow a tray
+        # that grows as an icon docks, and would aim presses on the icon beside it.
+        super().__init__(workdir, tray=True, tray_width=64)
         self.runner = runner
         self.env = dict(self.env, WINEPREFIX=os.path.join(workdir, "prefix"), PUKH_WINE_BARE="1")
         self.env.pop("QT_QPA_PLATFORM")
