@@ -24,7 +24,7 @@ test_packages=(
 # NSIS installers are 32-bit programs, which only Wine's 32-bit half runs.
 windows_packages=(
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest dpkg-dev wine wine64 wine32:i386
-    nsis xvfb xauth openbox trayer xdotool x11-utils python3
+    nsis xvfb xauth openbox trayer xdotool x11-utils python3 pulseaudio pulseaudio-utils
 )
 
 packages=("${run_packages[@]}")
