@@ -2,6 +2,8 @@
 // queued in turn and refilled from the source on a thread of its own as the device hands
 // them back.
 #include <windows.h>
+
+// After windows.h, whose types it uses.
 #include <mmsystem.h>
 
 #include <array>
@@ -97,8 +99,8 @@ private:
         format.wBitsPerSample = 16;
         format.nBlockAlign = 4;
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-        if (waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(blockDone_),
-                        0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        if (waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(blockDone_), 0,
+                        CALLBACK_EVENT) != MMSYSERR_NOERROR) {
             device_ = nullptr;
             return false;
         }
