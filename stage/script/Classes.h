@@ -30,6 +30,7 @@ void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.
 void FinishSounds(Vm& vm);
 void InstallTextField(Vm& vm);
+void InstallStyleSheet(Vm& vm);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
 void InstallContextMenu(Vm& vm);

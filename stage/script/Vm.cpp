@@ -57,6 +57,7 @@ void Vm::InstallGlobals() {
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
     InstallTextField(*this);
+    InstallStyleSheet(*this);
     InstallStageObjects(*this);
     InstallSound(*this);
     InstallSelection(*this);
