@@ -31,6 +31,8 @@ void InstallSound(Vm& vm);
 void FinishSounds(Vm& vm);
 void InstallTextField(Vm& vm);
 void InstallStyleSheet(Vm& vm);
+// TextField.styleSheet, in front of the text accessors InstallTextField made.
+void InstallTextFieldStyleSheet(Vm& vm);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
 void InstallContextMenu(Vm& vm);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ struct TextFieldState {
     int maxChars = 0;  // 0: no limit
     std::string autoSize = "none";
     std::string variable;
+    Object* styleSheet = nullptr;           // the machine keeps it alive while the field lives
+    std::optional<std::string> styledHtml;  // the HTML set while a style sheet is on
     ClipRect box;
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;

@@ -297,6 +297,7 @@ void InstallStyleSheet(Vm& vm) {
     vm.Method(proto, "onData", OnData, 1);
     vm.Method(proto, "transform", Transform, 1);
     textField->Define(vm, "StyleSheet", Value(ctor), kDontEnum);
+    InstallTextFieldStyleSheet(vm);
 }
 
 }  // namespace script

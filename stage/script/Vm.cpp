@@ -420,6 +420,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     }
     for (Clip* clip : liveClips) {
         heap.Mark(clip->scriptObject);
+        if (TextFieldState* field = clip->TextField()) {
+            heap.Mark(field->styleSheet);
+        }
     }
     auto markValue = [this](const Value& v) {
         if (v.IsObject()) {
