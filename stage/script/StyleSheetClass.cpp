@@ -241,7 +241,9 @@ Value Transform(Vm& vm, const Value&, Args& args) {
     if (f == nullptr) {
         return Value::Null();
     }
-    const auto text = [&](const char* name) { return ToString(vm, style->Get(vm, name)); };
+    const auto text = [&](const char* name) {
+        return std::string(Trimmed(ToString(vm, style->Get(vm, name))));
+    };
     const auto has = [&](const char* name) { return !style->Get(vm, name).IsUndefined(); };
     if (const std::string color = text("color"); color.size() > 1 && color[0] == '#') {
         f->Set(vm, "color", Value(double(std::strtoul(color.c_str() + 1, nullptr, 16))));

@@ -82,9 +82,17 @@ std::pair<std::string, std::string> StyleMarkup(Vm& vm, Object* style) {
     std::string open;
     std::string close;
     std::string font;
+    // Values as written in CSS, with the blanks around them.
     const auto text = [&](const char* name) -> std::optional<std::string> {
         const Value v = style->Get(vm, name);
-        return v.IsUndefined() ? std::nullopt : std::optional(ToString(vm, v));
+        if (v.IsUndefined()) {
+            return std::nullopt;
+        }
+        const std::string value = ToString(vm, v);
+        const std::size_t first = value.find_first_not_of(" \t\r\n");
+        return first == std::string::npos
+                   ? std::string()
+                   : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
     };
     if (auto color = text("color")) {
         font += " color=\"" + *color + "\"";
@@ -133,9 +141,9 @@ Object* ElementStyle(Vm& vm, Object* styles, const std::string& tag, std::string
     return merged;
 }
 
-// The HTML with each styled element wrapped in the markup of its style, so that the field's
-// own reading of HTML shows it. Values the element sets itself win over its style.
-std::string Styled(Vm& vm, Object* sheet, const std::string& html) {
+}  // namespace
+
+std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html) {
     Object* styles = sheet->Get(vm, "_css").ObjectOrNull();
     if (styles == nullptr) {
         return html;
@@ -185,6 +193,8 @@ std::string Styled(Vm& vm, Object* sheet, const std::string& html) {
     return out;
 }
 
+namespace {
+
 // htmlText set while a sheet is on: kept as it was given, and read as HTML in the sheet's
 // styles whatever the field's html flag says.
 Value SetHtmlText(Vm& vm, const Value& self, Object* inner, Args& args) {
@@ -193,7 +203,7 @@ Value SetHtmlText(Vm& vm, const Value& self, Object* inner, Args& args) {
         return CallInner(vm, inner, self, args);
     }
     const std::string html = ToString(vm, args[0]);
-    Args styled{Value(Styled(vm, f->styleSheet, html))};
+    Args styled{Value(StyledHtml(vm, f->styleSheet, html))};
     const bool flag = f->html;
     f->html = true;
     CallInner(vm, inner, self, styled);
