@@ -177,15 +177,15 @@ std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html) {
             }
             continue;
         }
+        // Every element that may close is kept, so that an end tag ends its own element.
         Object* style = tag.empty() ? nullptr : ElementStyle(vm, styles, tag, markup);
-        if (style == nullptr) {
-            out += whole;
-            continue;
-        }
-        auto [begin, finish] = StyleMarkup(vm, style);
+        auto [begin, finish] =
+            style != nullptr ? StyleMarkup(vm, style) : std::pair<std::string, std::string>();
         out += begin;
         out += whole;
-        open.emplace_back(tag, std::move(finish));
+        if (!tag.empty() && markup.back() != '/') {
+            open.emplace_back(tag, std::move(finish));
+        }
     }
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         out += it->second;

@@ -217,6 +217,11 @@ TEST(ScriptStyleSheet, StyledElementsGainTheMarkupOfTheirStyle) {
         {"<P>x</P>", "<font color=\"#0000FF\"><P>x</P></font>"},
         {"<p class='big'>x", "<font color=\"#0000FF\" size=\"20\"><b><p class='big'>x</b></font>"},
         {"<span class=\"none\">x</span> 1 < 2", "<span class=\"none\">x</span> 1 < 2"},
+        // An unstyled element inside a styled one of its tag ends itself only.
+        {"<p>a<p>b</p>c</p>",
+         "<font color=\"#0000FF\"><p>a<font color=\"#0000FF\"><p>b</p></font>c</p></font>"},
+        {"<span class=\"big\">a<span>b</span>c</span>",
+         "<font size=\"20\"><b><span class=\"big\">a<span>b</span>c</span></b></font>"},
     };
     for (const auto& [html, styled] : cases) {
         EXPECT_EQ(script::StyledHtml(vm, sheet.AsObject(), html), styled) << html;
