@@ -31,6 +31,7 @@ void InstallSound(Vm& vm);
 void FinishSounds(Vm& vm);
 void InstallTextField(Vm& vm);
 void InstallStyleSheet(Vm& vm);
+void InstallTextFieldOptions(Vm& vm);
 // TextField.styleSheet, in front of the text accessors InstallTextField made.
 void InstallTextFieldStyleSheet(Vm& vm);
 // The HTML with each element the sheet styles (by tag, then by class) wrapped in the font, b,

@@ -58,6 +58,7 @@ void Vm::InstallGlobals() {
     InstallMovieClip(*this);
     InstallTextField(*this);
     InstallStyleSheet(*this);
+    InstallTextFieldOptions(*this);
     InstallStageObjects(*this);
     InstallSound(*this);
     InstallSelection(*this);

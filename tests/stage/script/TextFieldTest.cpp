@@ -166,6 +166,23 @@ TEST(ScriptTextField, FocusSelectsTheTextAndSelectionStaysInside) {
                                         "2", "null"}));
 }
 
+TEST(ScriptTextField, DrawingOptionsTakeOnlyTheirOwnWords) {
+    Assembler as;
+    TraceField(as, "antiAliasType");
+    SetField(as, "antiAliasType", "advanced");
+    SetField(as, "antiAliasType", "sharp");
+    TraceField(as, "antiAliasType");
+    SetField(as, "gridFitType", "subpixel");
+    TraceField(as, "gridFitType");
+    SetField(as, "sharpness", 500);
+    TraceField(as, "sharpness");
+    TraceField(as, "restrict");
+    SetField(as, "restrict", "a-z");
+    TraceField(as, "restrict");
+    EXPECT_EQ(TracesWithField(as),
+              (std::vector<std::string>{"normal", "advanced", "subpixel", "500", "null", "a-z"}));
+}
+
 // s[method](text), its result traced.
 void TraceSheetCall(Assembler& as, const std::string& method, const std::string& text) {
     as.Push(text).Push(1.0).Push("s").Op(kGetVariable).Push(method).Op(kCallMethod).Trace();
