@@ -34,9 +34,9 @@ void InstallStyleSheet(Vm& vm);
 void InstallTextFieldOptions(Vm& vm);
 // TextField.styleSheet, in front of the text accessors InstallTextField made.
 void InstallTextFieldStyleSheet(Vm& vm);
-// The HTML with each element the sheet styles (by tag, then by class) wrapped in the font, b,
-// i and u markup of its style, so that a field's own reading of HTML shows it. Values the
-// element sets itself win over its style.
+// The HTML with each element the sheet styles (by tag, then by class) wrapped in the
+// textformat, font, b, i and u markup of its style, and paragraphs given its alignment, so
+// that a field's own reading of HTML shows it. Values the element sets itself win.
 std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);

@@ -2,6 +2,7 @@
 // styled by the sheet, and gives back the HTML as it was set. The field's own text and
 // htmlText accessors do the rest: the sheet's accessors stand in front of them.
 #include <cctype>
+#include <initializer_list>
 
 #include "stage/script/Classes.h"
 #include "stage/script/ClipObject.h"
@@ -77,35 +78,52 @@ std::optional<std::string> Attribute(std::string_view tag, std::string_view name
     return std::nullopt;
 }
 
+// A style's value without the blanks around it or a "px" after it, or nothing when the style
+// has none.
+std::optional<std::string> StyleValue(Vm& vm, Object* style, const char* name) {
+    const Value v = style->Get(vm, name);
+    if (v.IsUndefined()) {
+        return std::nullopt;
+    }
+    std::string value = ToString(vm, v);
+    const std::size_t first = value.find_first_not_of(" \t\r\n");
+    value = first == std::string::npos
+                ? std::string()
+                : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    if (value.size() > 2 && Lower(value.substr(value.size() - 2)) == "px") {
+        value.resize(value.size() - 2);
+    }
+    return value;
+}
+
 // The markup that sets a style's values in the field's own HTML, and the markup that ends it.
 std::pair<std::string, std::string> StyleMarkup(Vm& vm, Object* style) {
+    const auto text = [&](const char* name) { return StyleValue(vm, style, name); };
+    // The attributes of one tag, from the style's values: CSS name, attribute name.
+    const auto attributes = [&](std::initializer_list<std::pair<const char*, const char*>> map) {
+        std::string out;
+        for (const auto& [css, attribute] : map) {
+            if (std::optional<std::string> value = text(css)) {
+                out.append(" ").append(attribute).append("=\"").append(*value).append("\"");
+            }
+        }
+        return out;
+    };
     std::string open;
     std::string close;
-    std::string font;
-    // Values as written in CSS, with the blanks around them.
-    const auto text = [&](const char* name) -> std::optional<std::string> {
-        const Value v = style->Get(vm, name);
-        if (v.IsUndefined()) {
-            return std::nullopt;
-        }
-        const std::string value = ToString(vm, v);
-        const std::size_t first = value.find_first_not_of(" \t\r\n");
-        return first == std::string::npos
-                   ? std::string()
-                   : value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-    };
-    if (auto color = text("color")) {
-        font += " color=\"" + *color + "\"";
+    const std::string paragraph = attributes({{"marginLeft", "leftmargin"},
+                                              {"marginRight", "rightmargin"},
+                                              {"textIndent", "indent"},
+                                              {"leading", "leading"}});
+    if (!paragraph.empty()) {
+        open += "<textformat" + paragraph + ">";
+        close = "</textformat>" + close;
     }
-    if (auto size = text("fontSize")) {
-        font += " size=\"" + *size + "\"";
-    }
-    if (auto face = text("fontFamily")) {
-        font += " face=\"" + *face + "\"";
-    }
-    if (auto spacing = text("letterSpacing")) {
-        font += " letterspacing=\"" + *spacing + "\"";
-    }
+    const std::string font = attributes({{"color", "color"},
+                                         {"fontSize", "size"},
+                                         {"fontFamily", "face"},
+                                         {"letterSpacing", "letterspacing"},
+                                         {"kerning", "kerning"}});
     if (!font.empty()) {
         open += "<font" + font + ">";
         close = "</font>" + close;
@@ -182,7 +200,14 @@ std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html) {
         auto [begin, finish] =
             style != nullptr ? StyleMarkup(vm, style) : std::pair<std::string, std::string>();
         out += begin;
-        out += whole;
+        const std::optional<std::string> align =
+            style != nullptr ? StyleValue(vm, style, "textAlign") : std::nullopt;
+        if ((tag == "p" || tag == "li") && align && !Attribute(markup, "align")) {
+            out.append("<").append(markup.substr(0, nameEnd)).append(" align=\"");
+            out.append(*align).append("\"").append(markup.substr(nameEnd)).append(">");
+        } else {
+            out += whole;
+        }
         if (!tag.empty() && markup.back() != '/') {
             open.emplace_back(tag, std::move(finish));
         }

@@ -226,7 +226,8 @@ TEST(ScriptStyleSheet, StyledElementsGainTheMarkupOfTheirStyle) {
     const script::Value ctor = vm.global->Get(vm, "TextField").AsObject()->Get(vm, "StyleSheet");
     const script::Value sheet = vm.Construct(ctor, none);
     script::Args css{
-        script::Value("p { color: #0000FF } .big { font-size: 20; font-weight: bold }")};
+        script::Value("p { color: #0000FF } .big { font-size: 20px; font-weight: bold }"
+                      ".right { text-align: right ; margin-left: 4 }")};
     vm.CallMethod(sheet, "parseCSS", css);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a<span class=\"big\">b</span>",
@@ -234,6 +235,11 @@ TEST(ScriptStyleSheet, StyledElementsGainTheMarkupOfTheirStyle) {
         {"<P>x</P>", "<font color=\"#0000FF\"><P>x</P></font>"},
         {"<p class='big'>x", "<font color=\"#0000FF\" size=\"20\"><b><p class='big'>x</b></font>"},
         {"<span class=\"none\">x</span> 1 < 2", "<span class=\"none\">x</span> 1 < 2"},
+        // Paragraphs take their alignment from the style unless they say their own.
+        {"<p class=\"right\">x</p><p class=\"right\" align=\"center\">y</p>",
+         "<textformat leftmargin=\"4\"><font color=\"#0000FF\"><p align=\"right\" "
+         "class=\"right\">x</p></font></textformat><textformat leftmargin=\"4\"><font "
+         "color=\"#0000FF\"><p class=\"right\" align=\"center\">y</p></font></textformat>"},
         // An unstyled element inside a styled one of its tag ends itself only.
         {"<p>a<p>b</p>c</p>",
          "<font color=\"#0000FF\"><p>a<font color=\"#0000FF\"><p>b</p></font>c</p></font>"},
