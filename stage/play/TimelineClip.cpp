@@ -29,6 +29,34 @@ bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
     return script::FoldName(a) == script::FoldName(b);
 }
 
+// A text field stands where its box's corner is, and scripts size its box rather than scale
+// it; false for the properties that are no such place or size.
+bool SetTextFieldPlace(script::TextFieldState& text, swf::Matrix& m, script::ClipProperty property,
+                       double value) {
+    using P = script::ClipProperty;
+    script::ClipRect& box = text.box;
+    switch (property) {
+        case P::X:
+            m.tx = std::round((value - box.xMin) * swf::kTwipsPerPixel);
+            return true;
+        case P::Y:
+            m.ty = std::round((value - box.yMin) * swf::kTwipsPerPixel);
+            return true;
+        case P::Width: {
+            const double scale = std::hypot(m.a, m.b);
+            box.xMax = box.xMin + (scale > 0 ? std::max(value, 0.0) / scale : 0);
+            return true;
+        }
+        case P::Height: {
+            const double scale = std::hypot(m.c, m.d);
+            box.yMax = box.yMin + (scale > 0 ? std::max(value, 0.0) / scale : 0);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 swf::Matrix Multiply(const swf::Matrix& outer, const swf::Matrix& inner) {
     return {outer.a * inner.a + outer.c * inner.b,
             outer.b * inner.a + outer.d * inner.b,
@@ -115,11 +143,13 @@ int TimelineInstance::Depth() {
 double TimelineInstance::Get(script::ClipProperty property) {
     using P = script::ClipProperty;
     const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    const double textX = text_ ? text_->box.xMin : 0;
+    const double textY = text_ ? text_->box.yMin : 0;
     switch (property) {
         case P::X:
-            return m.tx / swf::kTwipsPerPixel;
+            return m.tx / swf::kTwipsPerPixel + textX;
         case P::Y:
-            return m.ty / swf::kTwipsPerPixel;
+            return m.ty / swf::kTwipsPerPixel + textY;
         case P::XScale:
             return std::hypot(m.a, m.b) * 100;
         case P::YScale:
@@ -160,6 +190,10 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
         return;
     }
     swf::Matrix& m = owner_->matrix;
+    if (text_ && SetTextFieldPlace(*text_, m, property, value)) {
+        owner_->scriptTransformed = true;
+        return;
+    }
     const double xScale = std::hypot(m.a, m.b);
     const double yScale = std::hypot(m.c, m.d);
     const double rotation = std::atan2(m.b, m.a);
@@ -308,6 +342,17 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
     const LayerEffects effects = owner_->effects;
     const bool visible = owner_->visible;
     TimelineInstance* made = parent_->PlaceScripted(timeline_, owner_->characterId, name, depth);
+    if (made != nullptr && text_) {
+        // A text field's copy starts from its tag as the field did; what scripts changed in
+        // the field stays with it. A field a script made keeps its box.
+        const auto field = movie_.editTexts.find(owner_->characterId);
+        const bool fromTag = field != movie_.editTexts.end();
+        const script::ClipRect box = text_->box;
+        made = MakeTextField(*made->owner_, fromTag ? field->second.get() : nullptr);
+        if (!fromTag) {
+            made->text_->box = box;
+        }
+    }
     if (made != nullptr) {
         DisplayObject& object = *made->owner_;
         object.matrix = matrix;
@@ -366,6 +411,10 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
         text->border = field->border;
         text->background = field->border;  // the tag's border flag also fills the box
         text->maxChars = field->maxLength;
+        text->input = !field->readOnly;
+        text->selectable = !field->noSelect;
+        text->embedFonts = field->useOutlines;
+        text->autoSize = field->autoSize ? "left" : "none";
         text->variable = field->variableName;
         text->textColor = std::uint32_t(field->color.r) << 16 | std::uint32_t(field->color.g) << 8 |
                           field->color.b;

@@ -30,6 +30,14 @@ void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.
 void FinishSounds(Vm& vm);
 void InstallTextField(Vm& vm);
+void InstallStyleSheet(Vm& vm);
+void InstallTextFieldOptions(Vm& vm);
+// TextField.styleSheet, in front of the text accessors InstallTextField made.
+void InstallTextFieldStyleSheet(Vm& vm);
+// The HTML with each element the sheet styles (by tag, then by class) wrapped in the
+// textformat, font, b, i and u markup of its style, and paragraphs given its alignment, so
+// that a field's own reading of HTML shows it. Values the element sets itself win.
+std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
 void InstallContextMenu(Vm& vm);

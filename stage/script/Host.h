@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,15 @@ struct TextFieldState {
     int maxChars = 0;  // 0: no limit
     std::string autoSize = "none";
     std::string variable;
+    Object* styleSheet = nullptr;           // the machine keeps it alive while the field lives
+    std::optional<std::string> styledHtml;  // the HTML set while a style sheet is on
+    // How the field draws and takes input, as scripts set it; the stage keeps them only.
+    std::string antiAliasType = "normal";
+    std::string gridFitType = "pixel";
+    double sharpness = 0;
+    double thickness = 0;
+    bool condenseWhite = false;
+    std::optional<std::string> restrict;  // the characters input may type; unset: any
     ClipRect box;
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;

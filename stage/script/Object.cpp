@@ -65,7 +65,8 @@ bool SameName(Vm& vm, std::string_view a, std::string_view b) {
 }
 
 // ASSetPropFlags may keep a property from movies older than a version: bit 7 hides it before
-// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10.
+// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10. Hidden so,
+// it still shows in for-in.
 bool HiddenFrom(const Property& p, int version) {
     constexpr std::pair<std::uint16_t, int> kFrom[] = {
         {1u << 7, 6}, {1u << 10, 7}, {1u << 12, 8}, {1u << 13, 9}, {1u << 14, 10}};
@@ -275,9 +276,9 @@ void Object::DefineAccessor(Vm& vm, std::string_view name, Object* getter, Objec
     AddOwn(vm, Property{std::string(name), Value(), getter, setter, flags});
 }
 
-void Object::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
+void Object::EnumerableKeys(Vm&, std::vector<std::string>& out) {
     for (auto it = properties_.rbegin(); it != properties_.rend(); ++it) {
-        if ((it->flags & kDontEnum) == 0 && !HiddenFrom(*it, vm.Version())) {
+        if ((it->flags & kDontEnum) == 0) {
             out.push_back(it->name);
         }
     }

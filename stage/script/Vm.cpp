@@ -57,6 +57,8 @@ void Vm::InstallGlobals() {
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
     InstallTextField(*this);
+    InstallStyleSheet(*this);
+    InstallTextFieldOptions(*this);
     InstallStageObjects(*this);
     InstallSound(*this);
     InstallSelection(*this);
@@ -419,6 +421,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     }
     for (Clip* clip : liveClips) {
         heap.Mark(clip->scriptObject);
+        if (TextFieldState* field = clip->TextField()) {
+            heap.Mark(field->styleSheet);
+        }
     }
     auto markValue = [this](const Value& v) {
         if (v.IsObject()) {
