@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "stage/play/ScriptStage.h"
 #include "stage/play/Timeline.h"
 
 namespace stage {
@@ -14,6 +15,9 @@ TimelineInstance* TimelineInstance::ReplaceWithMovie(const swf::Movie& movie) {
     // The new timeline is made before this one goes, so the two briefly both count.
     auto loaded = std::make_unique<TimelineInstance>(movie, movie.timeline, budget_, nesting_,
                                                      scripts_, parent_, owner_);
+    if (scripts_ != nullptr) {
+        scripts_->Replaced(this, loaded.get());
+    }
     object.sprite = std::move(loaded);
     if (actions != nullptr) {
         object.sprite->SetClipActions(actions);

@@ -282,7 +282,8 @@ Value SetBlendMode(Vm& vm, const Value& self, Args& args) {
 }
 
 Value BytesTotal(Vm& vm, const Value& self, Args&) {
-    return Self(vm, self) != nullptr ? Value(1.0) : Value();
+    Clip* c = Self(vm, self);
+    return c != nullptr ? Value(c->BytesTotal()) : Value();
 }
 
 Value LoadMovie(Vm& vm, const Value& self, Args& args) {
