@@ -218,8 +218,8 @@ void ScriptStage::PlaceLoadedMovies() {
             continue;
         }
         // A file that holds no movie still counts as loaded, with no bytes.
-        script::ClipLoadStarted(*vm_, load.load, placed, movie != nullptr ? movie->fileLength : 0);
         initialised.emplace_back(load.load, alive_.at(placed));
+        script::ClipLoadStarted(*vm_, load.load, placed, movie != nullptr ? movie->fileLength : 0);
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
                   std::make_move_iterator(later.end()));

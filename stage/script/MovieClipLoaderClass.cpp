@@ -31,16 +31,16 @@ Target TargetOf(Vm& vm, const Value& target) {
     return {clip != nullptr, clip};
 }
 
-// The broadcast of one event about the clip to the loader's listeners, through the loader's
-// own broadcastMessage.
-void Broadcast(Vm& vm, int load, const char* event, Clip* clip, const Args& more = {}) {
+// The broadcast of one event about the target clip to the loader's listeners, through the
+// loader's own broadcastMessage.
+void Broadcast(Vm& vm, int load, const char* event, const Value& target, const Args& more = {}) {
     const Value loader = vm.clipLoads->Get(vm, std::to_string(load));
     if (!loader.IsObject()) {
         return;
     }
     Args args;
     args.emplace_back(event);
-    args.emplace_back(vm.ClipObject(clip));
+    args.push_back(target);
     args.insert(args.end(), more.begin(), more.end());
     vm.CallFromHost(loader, "broadcastMessage", std::move(args));
 }
@@ -105,20 +105,23 @@ Value GetProgress(Vm& vm, const Value&, Args& args) {
 
 }  // namespace
 
+// The clip's script object is taken once: a listener may remove the clip itself.
 void ClipLoadStarted(Vm& vm, int load, Clip* clip, double bytes) {
-    Broadcast(vm, load, "onLoadStart", clip);
-    Broadcast(vm, load, "onLoadProgress", clip, Args{Value(bytes), Value(bytes)});
-    Broadcast(vm, load, "onLoadComplete", clip, Args{Value(0)});
+    const Value target = Value(vm.ClipObject(clip));
+    Broadcast(vm, load, "onLoadStart", target);
+    Broadcast(vm, load, "onLoadProgress", target, Args{Value(bytes), Value(bytes)});
+    Broadcast(vm, load, "onLoadComplete", target, Args{Value(0)});
 }
 
 void ClipLoadInitialised(Vm& vm, int load, Clip* clip) {
-    Broadcast(vm, load, "onLoadInit", clip);
+    Broadcast(vm, load, "onLoadInit", Value(vm.ClipObject(clip)));
     EndLoad(vm, load);
 }
 
 void ClipLoadFailed(Vm& vm, int load, Clip* clip) {
     if (clip != nullptr) {
-        Broadcast(vm, load, "onLoadError", clip, Args{Value("URLNotFound"), Value(0)});
+        Broadcast(vm, load, "onLoadError", Value(vm.ClipObject(clip)),
+                  Args{Value("URLNotFound"), Value(0)});
     }
     EndLoad(vm, load);
 }

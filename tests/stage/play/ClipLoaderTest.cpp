@@ -184,6 +184,26 @@ TEST_F(ClipLoaderTest, TheClipStaysTheScriptsOwnAcrossALoad) {
     EXPECT_TRUE(static_cast<stage::TimelineInstance*>(LoadedBox())->Objects().empty());
 }
 
+// A listener may remove the clip while it hears of its load: the rest of the events still
+// come, for the clip's object, and the load ends without onLoadInit.
+TEST_F(ClipLoaderTest, AListenerMayRemoveTheClipItHearsOf) {
+    script::Vm& vm = scripts_->Machine();
+    loader_.AsObject()->Set(vm, "broadcastMessage",
+                            Value(vm.NewFunction([](script::Vm& vm, const Value& self, Args& args) {
+                                if (script::Clip* clip = vm.ClipOf(script::Arg(args, 1))) {
+                                    clip->Remove();
+                                }
+                                return TraceBroadcast(vm, self, args);
+                            })));
+    const std::string bytes = std::to_string(child_.size());
+    Call("loadClip", {Value("child.swf"), Box()});
+    Play(2);
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"onLoadStart", "onLoadProgress " + bytes + " " + bytes,
+                                        "onLoadComplete 0"}));
+    EXPECT_EQ(LoadedBox(), nullptr);
+}
+
 // A loaded picture stands at its own size from the clip's origin and is drawn, as is a loaded
 // movie's shape, each from its own characters.
 TEST_F(ClipLoaderTest, LoadedPicturesAndMoviesAreDrawn) {
