@@ -174,6 +174,7 @@ const swf::Movie* ScriptStage::LoadedMovie(const std::string& url, bool& found) 
         return nullptr;
     }
     if (loadedMovies_.size() >= kMaxLoadedMovies) {
+        found = false;  // past the budget, as if there were no file
         return nullptr;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());

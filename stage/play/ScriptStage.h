@@ -86,7 +86,8 @@ private:
     void PlaceLoadedMovies();
     bool QueueLoad(script::Clip* clip, std::string_view url, int load);
     // What a file holds for a clip: a movie, an image made a movie, or nothing (null) when the
-    // file cannot be read or holds neither; `found` tells the two apart.
+    // file cannot be read, or would pass the movies kept, or holds neither; `found` is false
+    // for the first two.
     const swf::Movie* LoadedMovie(const std::string& url, bool& found);
     // Clips are named by the order they were made, so that a clip made where a removed one
     // stood is never taken for it.

@@ -293,6 +293,13 @@ Value LoadMovie(Vm& vm, const Value& self, Args& args) {
     return Value();
 }
 
+Value UnloadMovie(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        vm.Host().LoadMovie(c, "");
+    }
+    return Value();
+}
+
 Value Nothing(Vm&, const Value&, Args&) {
     return Value();
 }
@@ -326,12 +333,12 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "getBytesLoaded", BytesTotal);
     vm.Method(proto, "getBytesTotal", BytesTotal);
     vm.Method(proto, "loadMovie", LoadMovie);
+    vm.Method(proto, "unloadMovie", UnloadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
-    for (const char* name :
-         {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
-          "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",
-          "lineGradientStyle", "unloadMovie", "loadVariables"}) {
+    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
+                             "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo",
+                             "endFill", "clear", "lineGradientStyle", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);
