@@ -194,7 +194,7 @@ void ScriptStage::PlaceLoadedMovies() {
     std::vector<PendingLoad> later;
     std::vector<std::pair<int, std::uint64_t>> initialised;  // load, clip
     for (PendingLoad& load : std::exchange(loads_, {})) {
-        if (load.frame == frames_) {
+        if (load.frame == frames_ && !load.url.empty()) {
             later.push_back(std::move(load));
             continue;
         }

@@ -110,7 +110,7 @@ private:
     std::map<std::uint64_t, TimelineInstance*> byOrder_;
     std::uint64_t made_ = 0;
     // A movie a script asked to load into a clip in a frame: it is put in place as the next
-    // frame ends.
+    // frame ends; a clip to be emptied is emptied as this one ends.
     struct PendingLoad {
         std::uint64_t clip;
         std::string url;  // empty: the clip is emptied
