@@ -7,7 +7,7 @@
 
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
-#include "stage/sound/Id3Tag.h"
+#include "stage/script/Id3Tag.h"
 
 namespace script {
 
@@ -303,14 +303,14 @@ const char* Id3Alias(const std::string& frame) {
 // The tag's frames by id, a repeated frame's texts joined with commas and its alias given the
 // last; made from the tag's last frame back, so that a for-in loop meets them in Flash's order.
 // The object has no prototype, so it converts to no text of its own.
-Object* Id3Object(Vm& vm, const std::vector<sound::Id3Frame>& frames) {
+Object* Id3Object(Vm& vm, const std::vector<Id3Frame>& frames) {
     struct Field {
         std::string id;
         std::string joined;
         std::string last;
     };
     std::vector<Field> fields;
-    for (const sound::Id3Frame& frame : frames) {
+    for (const Id3Frame& frame : frames) {
         auto seen = std::find_if(fields.begin(), fields.end(),
                                  [&](const Field& f) { return f.id == frame.id; });
         if (seen == fields.end()) {
@@ -341,8 +341,8 @@ Value LoadSound(Vm& vm, const Value& self, Args& args) {
     }
     const std::optional<std::string> file = vm.Host().ReadFile(ToString(vm, args[0]));
     if (file) {
-        const std::vector<sound::Id3Frame> frames =
-            sound::ReadId3Frames(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
+        const std::vector<Id3Frame> frames =
+            ReadId3Frames(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
         if (!frames.empty()) {
             if (!object->HasOwn(vm, "id3")) {
                 object->Define(vm, "id3", Value(Id3Object(vm, frames)), kReadOnly);

@@ -1,8 +1,10 @@
-#include "stage/sound/Id3Tag.h"
+#include "stage/script/Id3Tag.h"
 
 #include <algorithm>
 
-namespace sound {
+#include "stage/script/StringUnits.h"
+
+namespace script {
 
 namespace {
 
@@ -12,6 +14,8 @@ constexpr std::uint8_t kLatin1 = 0;
 constexpr std::uint8_t kUtf16 = 1;    // with a byte order mark
 constexpr std::uint8_t kUtf16Be = 2;  // 2.4
 constexpr std::uint8_t kUtf8 = 3;     // 2.4
+// The SWF version from which strings hold UTF-8, as the text is given.
+constexpr int kUnicodeVersion = 6;
 
 std::size_t SyncSafe(const std::uint8_t* p) {
     return std::size_t(p[0] & 0x7F) << 21 | std::size_t(p[1] & 0x7F) << 14 |
@@ -22,39 +26,25 @@ std::size_t Big32(const std::uint8_t* p) {
     return std::size_t(p[0]) << 24 | std::size_t(p[1]) << 16 | std::size_t(p[2]) << 8 | p[3];
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | c >> 6));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | c >> 12));
-        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | c >> 18));
-        out.push_back(char(0x80 | (c >> 12 & 0x3F)));
-        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-// Text of an encoding from `at` up to its terminator or the end; `at` moves past the
+// UTF-8 text of an encoding from `at` up to its terminator or the end; `at` moves past the
 // terminator.
 std::string Text(const std::uint8_t* data, std::size_t size, std::size_t& at,
                  std::uint8_t encoding) {
-    std::string out;
-    if (encoding == kLatin1 || encoding == kUtf8) {
+    if (encoding == kUtf8) {
+        std::string out;
         for (; at < size && data[at] != 0; ++at) {
-            if (encoding == kUtf8) {
-                out.push_back(char(data[at]));
-            } else {
-                AppendUtf8(out, data[at]);
-            }
+            out.push_back(char(data[at]));
         }
         ++at;
         return out;
+    }
+    std::u16string units;
+    if (encoding == kLatin1) {
+        for (; at < size && data[at] != 0; ++at) {
+            units.push_back(data[at]);
+        }
+        ++at;
+        return FromUnits(units, kUnicodeVersion);
     }
     bool bigEndian = encoding == kUtf16Be;
     if (encoding == kUtf16 && at + 1 < size) {
@@ -65,26 +55,16 @@ std::string Text(const std::uint8_t* data, std::size_t size, std::size_t& at,
             at += 2;
         }
     }
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        return bigEndian ? std::uint32_t(data[i]) << 8 | data[i + 1]
-                         : std::uint32_t(data[i + 1]) << 8 | data[i];
-    };
     for (; at + 1 < size; at += 2) {
-        std::uint32_t c = unit(at);
-        if (c == 0) {
+        const char16_t unit = bigEndian ? char16_t(data[at] << 8 | data[at + 1])
+                                        : char16_t(data[at + 1] << 8 | data[at]);
+        if (unit == 0) {
             break;
         }
-        if (c >= 0xD800 && c < 0xDC00 && at + 3 < size) {
-            const std::uint32_t low = unit(at + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                at += 2;
-            }
-        }
-        AppendUtf8(out, c);
+        units.push_back(unit);
     }
     at += 2;
-    return out;
+    return FromUnits(units, kUnicodeVersion);
 }
 
 }  // namespace
@@ -128,4 +108,4 @@ std::vector<Id3Frame> ReadId3Frames(const std::uint8_t* data, std::size_t size) 
     return frames;
 }
 
-}  // namespace sound
+}  // namespace script

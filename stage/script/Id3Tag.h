@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sound {
+namespace script {
 
 // One frame of an ID3v2 tag: its four-letter id and its text in UTF-8.
 struct Id3Frame {
@@ -19,4 +19,4 @@ struct Id3Frame {
 // given: a frame that runs past them ends the tag.
 std::vector<Id3Frame> ReadId3Frames(const std::uint8_t* data, std::size_t size);
 
-}  // namespace sound
+}  // namespace script

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/sound/Id3Tag.h"
+#include "stage/script/Id3Tag.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ Bytes Latin1(const std::string& text) {
 
 std::vector<std::string> Read(const Bytes& file) {
     std::vector<std::string> out;
-    for (const sound::Id3Frame& f : sound::ReadId3Frames(file.data(), file.size())) {
+    for (const script::Id3Frame& f : script::ReadId3Frames(file.data(), file.size())) {
         out.push_back(f.id + "=" + f.text);
     }
     return out;
