@@ -15,11 +15,12 @@ struct Target {
     Clip* clip = nullptr;
 };
 
-// A clip as itself, a string as a path from _level0, a number as the level it truncates to.
-// A path is not made from any other value, so no toString runs.
+// A movie clip as itself, a string as a path from _level0, a number as the level it truncates
+// to. A path is not made from any other value, so no toString runs.
 Target TargetOf(Vm& vm, const Value& target) {
     if (target.IsString()) {
-        return {true, vm.ResolveClipPath(vm.Host().Level(0), target.AsString())};
+        Clip* clip = vm.ResolveClipPath(vm.Host().Level(0), target.AsString());
+        return {true, clip != nullptr && clip->IsMovieClip() ? clip : nullptr};
     }
     if (target.IsNumber()) {
         const double level = std::trunc(target.AsNumber());
@@ -28,7 +29,7 @@ Target TargetOf(Vm& vm, const Value& target) {
                           : nullptr};
     }
     Clip* clip = vm.ClipOf(target);
-    return {clip != nullptr, clip};
+    return clip != nullptr && clip->IsMovieClip() ? Target{true, clip} : Target{};
 }
 
 // The broadcast of one event about the target clip to the loader's listeners, through the

@@ -158,6 +158,9 @@ TEST_F(ClipLoaderTest, LoadClipRefusesWhatIsNoUrlOrNoClip) {
         {"a path with no clip", {Value("child.swf"), Value("nothing")}, Value(false)},
         {"an object", {Value("child.swf"), Value(vm.NewObject())}, Value(false)},
         {"null", {Value("child.swf"), Value::Null()}, Value(false)},
+        {"a text field",
+         {Value("child.swf"), Value(vm.ClipObject(root_->CreateText("field", 2, {0, 0, 10, 10})))},
+         Value(false)},
         {"a path", {Value("child.swf"), Value("box")}, Value(true)},
     };
     for (const Row& row : rows) {
