@@ -301,9 +301,7 @@ void Vm::ClipReplaced(Clip* old, Clip* loaded) {
     auto* object = static_cast<script::ClipObject*>(it->second);
     clipObjects_.erase(it);
     old->scriptObject = nullptr;
-    while (!object->Properties().empty()) {
-        object->RemoveProperty(object->Properties().size() - 1);
-    }
+    object->RemoveAllProperties();
     object->SetProto(movieClipProto);
     object->constructed = false;
     object->clip = loaded;
