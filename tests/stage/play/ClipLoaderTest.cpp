@@ -38,9 +38,10 @@ std::string PngOf(QColor colour, int width, int height) {
 class ClipLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("clip-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder a test: ctest runs the tests side by side.
+        folder_ = fs::temp_directory_path() /
+                  (std::string("clip-loader-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder_ / "movie");
         child_ =
             stage::Movie(kStage, {stage::RectangleShape(1, {0, 200, 0, 200}, 0x0000FFFF),
