@@ -35,10 +35,12 @@ Target TargetOf(Vm& vm, const Value& target) {
 // The broadcast of one event about the target clip to the loader's listeners, through the
 // loader's own broadcastMessage.
 void Broadcast(Vm& vm, int load, const char* event, const Value& target, const Args& more = {}) {
-    const Value loader = vm.clipLoads->Get(vm, std::to_string(load));
-    if (!loader.IsObject()) {
+    // The load's own entry only: Object.prototype is the scripts' to change.
+    const Property* entry = vm.clipLoads->FindOwn(vm, std::to_string(load));
+    if (entry == nullptr || !entry->value.IsObject()) {
         return;
     }
+    const Value loader = entry->value;
     Args args;
     args.emplace_back(event);
     args.push_back(target);
