@@ -8,6 +8,7 @@
 
 #include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
+#include "stage/read/ImageMovie.h"
 #include "stage/read/SwfReader.h"
 #include "stage/script/Classes.h"
 #include "swf/Limits.h"
@@ -64,7 +65,11 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
       startDate_(settings.startDate ? *settings.startDate : SystemNow()),
       utcOffsetMinutes_(settings.utcOffsetMinutes),
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
-                                       WithRecursionLimit(settings.budget, movie))) {}
+                                       WithRecursionLimit(settings.budget, movie))) {
+    emptyMovie_.version = movie.version;
+    emptyMovie_.frameRate = movie.frameRate;
+    emptyMovie_.timeline.frames.resize(1);
+}
 
 ScriptStage::~ScriptStage() = default;
 
@@ -142,44 +147,95 @@ void ScriptStage::BeginFrame() {
 }
 
 void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
-    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
-    if (it != alive_.end() && loads_.size() < kMaxPendingLoads) {
-        loads_.push_back({it->second, std::string(url), frames_});
-    }
+    QueueLoad(clip, url, 0);
 }
 
+bool ScriptStage::LoadClip(script::Clip* clip, std::string_view url, int load) {
+    return QueueLoad(clip, url, load);
+}
+
+bool ScriptStage::QueueLoad(script::Clip* clip, std::string_view url, int load) {
+    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
+    if (it == alive_.end() || loads_.size() >= kMaxPendingLoads) {
+        return false;
+    }
+    loads_.push_back({it->second, std::string(url), frames_, load});
+    return true;
+}
+
+const swf::Movie* ScriptStage::LoadedMovie(const std::string& url, bool& found) {
+    found = true;
+    if (const auto movie = loadedMovies_.find(url); movie != loadedMovies_.end()) {
+        return movie->second.get();
+    }
+    const std::optional<std::string> bytes = ReadFile(url);
+    if (!bytes) {
+        found = false;
+        return nullptr;
+    }
+    if (loadedMovies_.size() >= kMaxLoadedMovies) {
+        found = false;  // past the budget, as if there were no file
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    std::shared_ptr<const swf::Movie> movie = ReadSwf(data, bytes->size()).movie;
+    if (movie == nullptr) {
+        movie = ReadImageMovie(data, bytes->size());
+    }
+    if (movie == nullptr) {
+        return nullptr;
+    }
+    return loadedMovies_.emplace(url, std::move(movie)).first->second.get();
+}
+
+// Each load puts its movie in place; MovieClipLoader's loads hear of it at once, and of their
+// clips' first frames once those have run, the last load first, as Flash tells them.
 void ScriptStage::PlaceLoadedMovies() {
     std::vector<PendingLoad> later;
+    std::vector<std::pair<int, std::uint64_t>> initialised;  // load, clip
     for (PendingLoad& load : std::exchange(loads_, {})) {
-        if (load.frame == frames_) {
+        if (load.frame == frames_ && !load.url.empty()) {
             later.push_back(std::move(load));
             continue;
         }
-        const std::string& url = load.url;
         const auto clip = byOrder_.find(load.clip);
         if (clip == byOrder_.end()) {
+            if (load.load != 0) {
+                script::ClipLoadFailed(*vm_, load.load, nullptr);
+            }
             continue;
         }
-        auto movie = loadedMovies_.find(url);
-        if (movie == loadedMovies_.end()) {
-            if (loadedMovies_.size() >= kMaxLoadedMovies) {
-                continue;
-            }
-            const std::optional<std::string> bytes = ReadFile(url);
-            if (!bytes) {
-                continue;
-            }
-            SwfReadResult read =
-                ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-            if (!read.Ok()) {
-                continue;
-            }
-            movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
+        bool found = true;
+        const swf::Movie* movie = load.url.empty() ? &emptyMovie_ : LoadedMovie(load.url, found);
+        TimelineInstance* placed = clip->second;
+        if (movie != nullptr) {
+            placed = clip->second->ReplaceWithMovie(*movie);
         }
-        clip->second->ReplaceWithMovie(*movie->second);
+        if (load.load == 0) {
+            continue;
+        }
+        if (!found || placed == nullptr) {
+            script::ClipLoadFailed(*vm_, load.load, placed != nullptr ? placed : clip->second);
+            continue;
+        }
+        // A file that holds no movie still counts as loaded, with no bytes.
+        initialised.emplace_back(load.load, alive_.at(placed));
+        script::ClipLoadStarted(*vm_, load.load, placed, movie != nullptr ? movie->fileLength : 0);
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
                   std::make_move_iterator(later.end()));
+    if (initialised.empty()) {
+        return;
+    }
+    RunQueue();
+    for (auto it = initialised.rbegin(); it != initialised.rend(); ++it) {
+        const auto clip = byOrder_.find(it->second);
+        if (clip != byOrder_.end()) {
+            script::ClipLoadInitialised(*vm_, it->first, clip->second);
+        } else {
+            script::ClipLoadFailed(*vm_, it->first, nullptr);
+        }
+    }
 }
 
 void ScriptStage::EndFrame() {
@@ -229,6 +285,10 @@ void ScriptStage::Gone(TimelineInstance* clip) {
         alive_.erase(it);
     }
     vm_->ClipGone(clip);
+}
+
+void ScriptStage::Replaced(TimelineInstance* old, TimelineInstance* loaded) {
+    vm_->ClipReplaced(old, loaded);
 }
 
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {

@@ -65,6 +65,8 @@ public:
     // A clip was made: its registered class, if any, is constructed before its frame runs.
     void Born(TimelineInstance* clip);
     void Gone(TimelineInstance* clip);
+    // A movie loaded into `old` made `loaded`, which takes its place for the scripts.
+    void Replaced(TimelineInstance* old, TimelineInstance* loaded);
     void TextFieldPlaced(TimelineInstance* field);
 
     void Trace(const std::string& line) override;
@@ -74,6 +76,7 @@ public:
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
     void LoadMovie(script::Clip* clip, std::string_view url) override;
+    bool LoadClip(script::Clip* clip, std::string_view url, int load) override;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
     double WallClockMilliseconds() override;
@@ -81,6 +84,11 @@ public:
 
 private:
     void PlaceLoadedMovies();
+    bool QueueLoad(script::Clip* clip, std::string_view url, int load);
+    // What a file holds for a clip: a movie, an image made a movie, or nothing (null) when the
+    // file cannot be read, or would pass the movies kept, or holds neither; `found` is false
+    // for the first two.
+    const swf::Movie* LoadedMovie(const std::string& url, bool& found);
     // Clips are named by the order they were made, so that a clip made where a removed one
     // stood is never taken for it.
     struct Pending {
@@ -102,15 +110,17 @@ private:
     std::map<std::uint64_t, TimelineInstance*> byOrder_;
     std::uint64_t made_ = 0;
     // A movie a script asked to load into a clip in a frame: it is put in place as the next
-    // frame ends.
+    // frame ends; a clip to be emptied is emptied as this one ends.
     struct PendingLoad {
         std::uint64_t clip;
-        std::string url;
+        std::string url;  // empty: the clip is emptied
         std::size_t frame;
+        int load = 0;  // MovieClipLoader's number, told how it went; 0 for loadMovie
     };
     std::vector<PendingLoad> loads_;
     // The movies loaded so far by URL: they live as long as the stage, so there are few.
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
+    swf::Movie emptyMovie_;              // what an emptied clip shows: one empty frame
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::size_t frames_ = 0;
 };

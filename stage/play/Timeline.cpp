@@ -243,6 +243,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         return;
     }
+    // Clip actions go to a sprite as it is made: one placed again where it stands keeps its own.
+    bool made = true;
     if (existing == objects_.end()) {
         if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
             return;
@@ -259,6 +261,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
         SetCharacter(existing->second, place.characterId);
+    } else {
+        made = false;
     }
     DisplayObject& object = existing->second;
     if (!place.move) {
@@ -289,7 +293,7 @@ void TimelineInstance::Place(const swf::Place& place) {
         ApplyEffects(object, *place.effects);
     }
     if (place.effects != nullptr && !place.effects->clipActions.empty() && object.sprite &&
-        !place.move) {
+        made) {
         object.sprite->SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>>(
             place.effects, &place.effects->clipActions));
     }

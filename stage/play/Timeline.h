@@ -89,6 +89,9 @@ public:
     script::TextFieldState* TextField() override { return text_.get(); }
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
+    double BytesTotal() override {
+        return &timeline_ == &movie_.timeline && !text_ ? double(movie_.fileLength) : 0;
+    }
     std::string ExportName() override;
     double Get(script::ClipProperty property) override;
     void Set(script::ClipProperty property, double value) override;

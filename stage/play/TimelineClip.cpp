@@ -523,8 +523,8 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
                 self(self, *object.sprite, om);
                 continue;
             }
-            const auto shape = movie_.shapes.find(object.characterId);
-            if (shape == movie_.shapes.end()) {
+            const auto shape = t.movie_.shapes.find(object.characterId);
+            if (shape == t.movie_.shapes.end()) {
                 continue;
             }
             const swf::Rect& r = shape->second->bounds;

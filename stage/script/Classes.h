@@ -61,6 +61,13 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+void InstallMovieClipLoader(Vm& vm);
+// What became of MovieClipLoader's load numbered `load`, told to its listeners: the file came
+// into the clip (onLoadStart, onLoadProgress, onLoadComplete), the clip's first frame ran
+// (onLoadInit, which ends the load), or there was nothing to load (onLoadError, which ends it).
+void ClipLoadStarted(Vm& vm, int load, Clip* clip, double bytes);
+void ClipLoadInitialised(Vm& vm, int load, Clip* clip);
+void ClipLoadFailed(Vm& vm, int load, Clip* clip);
 // Text with & < > " ' written as XML entities.
 std::string XmlEscaped(std::string_view text);
 // The package flash.<name>, made on first use.

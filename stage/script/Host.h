@@ -114,6 +114,9 @@ public:
     virtual double Get(ClipProperty property) = 0;
     virtual void Set(ClipProperty property, double value) = 0;
     virtual std::string Url() { return ""; }
+    // The bytes of the file the clip's movie came from when the clip is that movie's root
+    // (the stage's or one loaded into a clip), else 0.
+    virtual double BytesTotal() { return 0; }
 
     // Timeline. Frames are 0-based here.
     virtual std::size_t CurrentFrame() = 0;

@@ -139,6 +139,11 @@ void Object::RemoveProperty(std::size_t index) {
     Reindex();
 }
 
+void Object::RemoveAllProperties() {
+    properties_.clear();
+    index_.clear();
+}
+
 Property* Object::FindOwn(Vm& vm, std::string_view name) {
     const std::int64_t i = IndexOf(vm, name);
     if (i < 0 || HiddenFrom(properties_[std::size_t(i)], vm.Version())) {

@@ -76,6 +76,7 @@ public:
     virtual void EnumerableKeys(Vm& vm, std::vector<std::string>& out);
     std::vector<Property>& Properties() { return properties_; }
     void RemoveProperty(std::size_t index);
+    void RemoveAllProperties();
 
     // watch/unwatch: a function called with (name, old, new) whose result is stored.
     void Watch(Vm& vm, std::string_view name, Object* callback, const Value& userData);

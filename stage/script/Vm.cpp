@@ -68,6 +68,7 @@ void Vm::InstallGlobals() {
     InstallGeometry(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
+    InstallMovieClipLoader(*this);
     InstallExternalInterface(*this);
     InstallFileReference(*this);
     InstallLocalConnection(*this);
@@ -123,6 +124,19 @@ void Vm::CallHandler(Clip* clip, std::string_view name, Args args) {
         if (handler.IsObject() && handler.AsObject()->Kind() == ObjectKind::Function) {
             Call(handler, Value(object), args);
         }
+    } catch (const ScriptThrow& thrown) {
+        stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
+    } catch (const ScriptAbort&) {
+        callDepth_ = 0;
+    }
+}
+
+void Vm::CallFromHost(const Value& target, std::string_view name, Args args) {
+    if (steps_ >= stepLimit_) {
+        return;
+    }
+    try {
+        CallMethod(target, name, args);
     } catch (const ScriptThrow& thrown) {
         stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
     } catch (const ScriptAbort&) {
@@ -281,6 +295,22 @@ void Vm::ClipGone(Clip* clip) {
     }
 }
 
+void Vm::ClipReplaced(Clip* old, Clip* loaded) {
+    const auto it = clipObjects_.find(old);
+    if (it == clipObjects_.end() || loaded->scriptObject != nullptr) {
+        return;
+    }
+    auto* object = static_cast<script::ClipObject*>(it->second);
+    clipObjects_.erase(it);
+    old->scriptObject = nullptr;
+    object->RemoveAllProperties();
+    object->SetProto(movieClipProto);
+    object->constructed = false;
+    object->clip = loaded;
+    loaded->scriptObject = object;
+    clipObjects_[loaded] = object;
+}
+
 Clip* Vm::ClipOf(const Value& value) {
     auto* object = dynamic_cast<script::ClipObject*>(value.ObjectOrNull());
     return object != nullptr ? object->clip : nullptr;
@@ -416,7 +446,7 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     for (Object* o :
          {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
           dateProto, errorProto, movieClipProto, textFieldProto, buttonProto, xmlNodeProto,
-          xmlProto, exportedClasses, stageListeners, soundsPlaying}) {
+          xmlProto, exportedClasses, stageListeners, soundsPlaying, clipLoads}) {
         heap.Mark(o);
     }
     for (Clip* clip : liveClips) {

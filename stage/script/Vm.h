@@ -60,8 +60,13 @@ public:
     virtual double StageHeight() = 0;
     // The bytes of a file the movie names by a relative URL, when the stage allows it.
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
-    // Replaces a clip's content with the movie file the URL names, at the next frame.
+    // Replaces a clip's content with the movie file the URL names, at the next frame; an empty
+    // URL empties the clip.
     virtual void LoadMovie(Clip*, std::string_view) {}
+    // As LoadMovie, for MovieClipLoader: the movie or image file goes into the clip at the next
+    // frame and the load's number hears how it went (ClipLoadStarted and the rest, in
+    // Classes.h). False when the load is refused.
+    virtual bool LoadClip(Clip*, std::string_view, int) { return false; }
     // The movie's sound for Sound objects to play through, or null when nothing plays.
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.
@@ -95,6 +100,9 @@ public:
     void RunNested(const Code& code, Clip* clip);
     // Calls the clip's handler (onEnterFrame, onLoad, ...) if it has one.
     void CallHandler(Clip* clip, std::string_view name, Args args = {});
+    // Calls an object's method for the host, from outside any script: a throw or an overrun
+    // ends that call alone.
+    void CallFromHost(const Value& target, std::string_view name, Args args);
     // Runs the intervals and timeouts that are due.
     void RunTimers();
     // Frees what no root reaches; `roots` adds the host's own (clips alive).
@@ -107,6 +115,9 @@ public:
     void TextFieldPlaced(Clip* field);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
+    // A movie loaded into a clip took its place: the clip's script object, its variables gone,
+    // is the new clip's, so scripts that held the clip hold the loaded one.
+    void ClipReplaced(Clip* old, Clip* loaded);
 
     // Calls from natives and the interpreter.
     Value Call(const Value& function, const Value& thisValue, Args& args);
@@ -182,7 +193,8 @@ public:
     // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
-    Clip* focus = nullptr;  // the object Selection gave the focus to
+    Object* clipLoads = nullptr;  // MovieClipLoader's loads under way: loaders by load number
+    Clip* focus = nullptr;        // the object Selection gave the focus to
 
 private:
     friend class Activation;
