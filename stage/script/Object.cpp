@@ -134,8 +134,30 @@ void Object::AddOwn(Vm& vm, Property property) {
 }
 
 void Object::RemoveProperty(std::size_t index) {
+    // The newest property (an array's pop) leaves the index with its one entry alone.
+    if (index + 1 == properties_.size() && properties_.size() > 8) {
+        const auto [first, last] = index_.equal_range(FoldName(properties_[index].name));
+        for (auto it = first; it != last; ++it) {
+            if (it->second == index) {
+                index_.erase(it);
+                break;
+            }
+        }
+        properties_.pop_back();
+        return;
+    }
     properties_.erase(properties_.begin() + std::ptrdiff_t(index));
     Reindex();
+}
+
+void Object::DeleteWhere(const std::function<bool(std::string_view)>& pick) {
+    const std::size_t before = properties_.size();
+    std::erase_if(properties_, [&pick](const Property& p) {
+        return (p.flags & kDontDelete) == 0 && pick(p.name);
+    });
+    if (properties_.size() != before) {
+        Reindex();
+    }
 }
 
 Property* Object::FindOwn(Vm& vm, std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,8 @@ public:
     virtual void EnumerableKeys(Vm& vm, std::vector<std::string>& out);
     std::vector<Property>& Properties() { return properties_; }
     void RemoveProperty(std::size_t index);
+    // Deletes every own property whose name `pick` takes, but the permanent ones, in one pass.
+    void DeleteWhere(const std::function<bool(std::string_view)>& pick);
 
     // watch/unwatch: a function called with (name, old, new) whose result is stored.
     void Watch(Vm& vm, std::string_view name, Object* callback, const Value& userData);
