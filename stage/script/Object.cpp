@@ -178,7 +178,7 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
-        return Value(proto_);
+        return proto_ != nullptr || primitiveProto_.IsUndefined() ? Value(proto_) : primitiveProto_;
     }
     Object* o = this;
     for (int depth = 0; o != nullptr && depth < kMaxProtoDepth; ++depth, o = o->proto_) {
@@ -210,6 +210,7 @@ bool Object::Has(Vm& vm, std::string_view name) {
 void Object::Set(Vm& vm, std::string_view name, const Value& value) {
     if (SameName(vm, name, "__proto__")) {
         proto_ = value.ObjectOrNull();
+        primitiveProto_ = value.IsObject() ? Value() : value;
         return;
     }
     Value stored = value;
@@ -347,8 +348,7 @@ void Object::TraceCells(Heap& heap) {
 
 Value FunctionObject::Construct(Vm& vm, Args& args) {
     Object* instance = vm.NewObject();
-    const Value proto = Get(vm, "prototype");
-    instance->SetProto(proto.ObjectOrNull());
+    instance->Set(vm, "__proto__", Get(vm, "prototype"));
     instance->Define(vm, "__constructor__", Value(this), kDontEnum);
     if (vm.Version() < 7) {
         instance->Define(vm, "constructor", Value(this), kDontEnum);

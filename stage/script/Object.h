@@ -55,6 +55,7 @@ public:
         : proto_(proto), kind_(kind) {}
 
     ObjectKind Kind() const { return kind_; }
+    void SetKind(ObjectKind kind) { kind_ = kind; }
     Object* Proto() const { return proto_; }
     void SetProto(Object* proto) { proto_ = proto; }
 
@@ -107,6 +108,7 @@ private:
     void Reindex();
 
     Object* proto_;
+    Value primitiveProto_;  // a __proto__ set to a primitive: no chain, but it reads back
     ObjectKind kind_;
     std::vector<Property> properties_;
     std::unordered_multimap<std::string, std::uint32_t> index_;  // folded name to position

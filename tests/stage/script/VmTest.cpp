@@ -365,3 +365,15 @@ TEST(ScriptClasses, DatesCountInTheStagesLocalTime) {
         EXPECT_EQ(Traces(7, as), std::vector<std::string>{c.printed}) << c.method;
     }
 }
+
+TEST(ScriptBudgets, AConverterThatConvertsItsOwnObjectEndsAtTheDepthLimit) {
+    // o = new Object(); o.toString = String.prototype.toString; trace("a" + o); String's
+    // toString on a plain object converts it again, so the conversion would never end.
+    Assembler as;
+    as.Push("o").Push(0.0).Push("Object").Op(0x40).Op(0x1D);
+    as.Push("o").Op(0x1C).Push("toString");
+    as.Push("String").Op(0x1C).Push("prototype").Op(0x4E).Push("toString").Op(0x4E).Op(0x4F);
+    as.Push("before").Trace();
+    as.Push("a").Push("o").Op(0x1C).Op(0x47).Trace();
+    EXPECT_EQ(Traces(7, as), std::vector<std::string>{"before"});
+}
