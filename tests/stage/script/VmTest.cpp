@@ -356,8 +356,12 @@ TEST(ScriptClasses, DatesCountInTheStagesLocalTime) {
         {{2000, 1, 30}, "getDate", "1"},
         {{99, 11, 31, 23, 59, 59, 999}, "getFullYear", "1999"},
         {{-1, 0}, "getFullYear", "1899"},
-        {{1e300}, "toString", "Invalid Date"},
-        {{-1e300}, "getHours", "NaN"},
+        // Flash reads no year, and an infinite time, as the lowest 32-bit integer.
+        {{NAN, 0}, "getFullYear", "-2147481678"},
+        {{INFINITY}, "getHours", "-2147483624"},
+        {{INFINITY}, "toString", "Invalid Date"},
+        // A day past any 32-bit count prints as the lowest one.
+        {{1e300}, "toString", "Tue Dec -2147483648 08:24:36 GMT+0000 -2147481678"},
     };
     for (const Case& c : cases) {
         Assembler as;
