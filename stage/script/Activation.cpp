@@ -960,8 +960,10 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             Push(Value::Null());
             Object* o = v.ObjectOrNull();
             if (o != nullptr) {
-                for (const std::string& key : EnumerationKeys(vm_, o)) {
-                    Push(Value(key));
+                // The loop pops from the top: the first name goes on last.
+                const std::vector<std::string> keys = EnumerationKeys(vm_, o);
+                for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                    Push(Value(*it));
                 }
             }
             break;

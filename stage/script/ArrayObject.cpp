@@ -72,14 +72,6 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
     return false;  // the element itself is an ordinary property
 }
 
-// The machine's for-in takes the names it is given from the last one; an array's own names go
-// oldest first so that its loop meets the newest first, as Flash's does.
-void ArrayObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
-    const std::size_t from = out.size();
-    Object::EnumerableKeys(vm, out);
-    std::reverse(out.begin() + std::ptrdiff_t(from), out.end());
-}
-
 void ArrayObject::SetLength(Vm& vm, std::int32_t length) {
     if (length < length_) {
         DeleteElements(vm, this, std::max(length, 0), length_);

@@ -18,7 +18,6 @@ public:
     explicit ArrayObject(Object* proto) : Object(proto, ObjectKind::Array) {}
     bool GetSpecial(Vm& vm, std::string_view name, Value& out) override;
     bool SetSpecial(Vm& vm, std::string_view name, const Value& value) override;
-    void EnumerableKeys(Vm& vm, std::vector<std::string>& out) override;
 
     std::int32_t Length() const { return length_; }
     void SetLength(Vm& vm, std::int32_t length);

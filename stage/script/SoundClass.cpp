@@ -235,10 +235,10 @@ Value GetTransform(Vm& vm, const Value& self, Args&) {
         return Value();
     }
     Object* o = vm.NewObject();
-    o->Define(vm, "rl", Value(transform->rl));
-    o->Define(vm, "rr", Value(transform->rr));
-    o->Define(vm, "lr", Value(transform->lr));
     o->Define(vm, "ll", Value(transform->ll));
+    o->Define(vm, "lr", Value(transform->lr));
+    o->Define(vm, "rr", Value(transform->rr));
+    o->Define(vm, "rl", Value(transform->rl));
     return Value(o);
 }
 

@@ -36,15 +36,15 @@ void InstallTextSnapshot(Vm& vm) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, Nothing);
     // Enumerable, as the methods of this class are.
-    vm.Method(proto, "getTextRunInfo", NoRuns, 0, 0);
-    vm.Method(proto, "setSelectColor", Nothing, 0, 0);
-    vm.Method(proto, "findText", NotFound, 0, 0);
-    vm.Method(proto, "hitTestTextNearPos", NotFound, 0, 0);
-    vm.Method(proto, "getSelectedText", NoText, 0, 0);
-    vm.Method(proto, "getText", NoText, 0, 0);
-    vm.Method(proto, "getSelected", NotSelected, 0, 0);
-    vm.Method(proto, "setSelected", Nothing, 0, 0);
     vm.Method(proto, "getCount", Zero, 0, 0);
+    vm.Method(proto, "setSelected", Nothing, 0, 0);
+    vm.Method(proto, "getSelected", NotSelected, 0, 0);
+    vm.Method(proto, "getText", NoText, 0, 0);
+    vm.Method(proto, "getSelectedText", NoText, 0, 0);
+    vm.Method(proto, "hitTestTextNearPos", NotFound, 0, 0);
+    vm.Method(proto, "findText", NotFound, 0, 0);
+    vm.Method(proto, "setSelectColor", Nothing, 0, 0);
+    vm.Method(proto, "getTextRunInfo", NoRuns, 0, 0);
     vm.global->Define(vm, "TextSnapshot", Value(ctor), kDontEnum);
 }
 

@@ -381,3 +381,17 @@ TEST(ScriptBudgets, AConverterThatConvertsItsOwnObjectEndsAtTheDepthLimit) {
     as.Push("a").Push("o").Op(0x1C).Op(0x47).Trace();
     EXPECT_EQ(Traces(7, as), std::vector<std::string>{"before"});
 }
+
+TEST(ScriptActions, ForInMeetsTheNewestNameFirst) {
+    // o = new Object(); o.a = o.b = o.c = 1; for (k in o) trace(k);
+    Assembler as;
+    as.Push("o").Push(0.0).Push("Object").Op(0x40).Op(0x1D);
+    for (const char* n : {"a", "b", "c"}) {
+        as.Push("o").Op(0x1C).Push(n).Push(1.0).Op(0x4F);
+    }
+    as.Push("o").Op(0x1C).Op(0x55);
+    const std::size_t loop = as.Size();
+    as.StoreRegister(0).PushNull().Op(0x49).If(11).PushRegister(0).Trace();
+    as.Jump(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
+    EXPECT_EQ(Traces(7, as), (std::vector<std::string>{"c", "b", "a"}));
+}
