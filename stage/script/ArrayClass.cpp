@@ -24,7 +24,7 @@ std::int32_t WorkingLength(Vm& vm, Object* o) {
 }
 
 void SetLengthOf(Vm& vm, Object* o, std::int64_t length) {
-    o->Set(vm, "length", Value(double(std::int32_t(std::uint32_t(std::uint64_t(length))))));
+    o->Set(vm, "length", Value(double(Wrap32(length))));
 }
 
 std::string Join(Vm& vm, const std::vector<Value>& elements, const std::string& separator) {

@@ -67,7 +67,7 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
     }
     std::int32_t index = 0;
     if (ArrayIndex(name, index) && index >= length_) {
-        SetLength(vm, std::int32_t(std::uint32_t(index) + 1u));
+        SetLength(vm, Wrap32(std::int64_t(index) + 1));
     }
     return false;  // the element itself is an ordinary property
 }
@@ -129,7 +129,7 @@ void DeleteElements(Vm& vm, Object* o, std::int32_t begin, std::int32_t end) {
 }
 
 void SetElement(Vm& vm, Object* o, std::int64_t index, const Value& value) {
-    o->Set(vm, std::to_string(std::int32_t(std::uint32_t(std::uint64_t(index)))), value);
+    o->Set(vm, std::to_string(Wrap32(index)), value);
 }
 
 }  // namespace script

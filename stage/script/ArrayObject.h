@@ -32,6 +32,11 @@ private:
 // 32 bits as Flash counts them ("4294967296" is 0, "-1" is -1). False for any other name.
 bool ArrayIndex(std::string_view name, std::int32_t& index);
 
+// A count as Flash keeps an array's: in 32 bits, wrapping.
+inline std::int32_t Wrap32(std::int64_t n) {
+    return std::int32_t(std::uint32_t(std::uint64_t(n)));
+}
+
 // The length of an array, or of any object with a `length`, as the Array methods read it.
 std::int32_t ArrayLength(Vm& vm, Object* o);
 // Elements begin..end-1 as a script reads them (a hole reads through the prototypes). Stops

@@ -6,20 +6,11 @@
 
 #include "stage/script/Vm.h"
 #include "tests/stage/script/Assembler.h"
+#include "tests/stage/script/RecordingStage.h"
 
 namespace {
 
 using script::Value;
-
-class RecordingStage : public script::Stage {
-public:
-    void Trace(const std::string& line) override { lines.push_back(line); }
-    double Milliseconds() override { return 0; }
-    script::Clip* Level(int) override { return nullptr; }
-    double StageWidth() override { return 550; }
-    double StageHeight() override { return 400; }
-    std::vector<std::string> lines;
-};
 
 struct ScriptRun {
     std::vector<std::string> lines;
