@@ -178,7 +178,7 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
-        return proto_ != nullptr || primitiveProto_.IsUndefined() ? Value(proto_) : primitiveProto_;
+        return primitiveProto_ != nullptr ? *primitiveProto_ : Value(proto_);
     }
     Object* o = this;
     for (int depth = 0; o != nullptr && depth < kMaxProtoDepth; ++depth, o = o->proto_) {
@@ -210,7 +210,8 @@ bool Object::Has(Vm& vm, std::string_view name) {
 void Object::Set(Vm& vm, std::string_view name, const Value& value) {
     if (SameName(vm, name, "__proto__")) {
         proto_ = value.ObjectOrNull();
-        primitiveProto_ = value.IsObject() ? Value() : value;
+        const bool primitive = value.IsBoolean() || value.IsNumber() || value.IsString();
+        primitiveProto_ = primitive ? std::make_unique<Value>(value) : nullptr;
         return;
     }
     Value stored = value;

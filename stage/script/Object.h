@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,10 @@ public:
     ObjectKind Kind() const { return kind_; }
     void SetKind(ObjectKind kind) { kind_ = kind; }
     Object* Proto() const { return proto_; }
-    void SetProto(Object* proto) { proto_ = proto; }
+    void SetProto(Object* proto) {
+        proto_ = proto;
+        primitiveProto_.reset();
+    }
 
     // The value of a property found on this object or its prototypes, undefined if none.
     Value Get(Vm& vm, std::string_view name);
@@ -108,7 +112,7 @@ private:
     void Reindex();
 
     Object* proto_;
-    Value primitiveProto_;  // a __proto__ set to a primitive: no chain, but it reads back
+    std::unique_ptr<Value> primitiveProto_;  // a __proto__ set to a primitive: it reads back
     ObjectKind kind_;
     std::vector<Property> properties_;
     std::unordered_multimap<std::string, std::uint32_t> index_;  // folded name to position
