@@ -135,6 +135,18 @@ void Object::AddOwn(Vm& vm, Property property) {
 }
 
 void Object::RemoveProperty(std::size_t index) {
+    // The newest property (an array's pop) leaves the index with its one entry alone.
+    if (index + 1 == properties_.size() && properties_.size() > 8) {
+        const auto [first, last] = index_.equal_range(FoldName(properties_[index].name));
+        for (auto it = first; it != last; ++it) {
+            if (it->second == index) {
+                index_.erase(it);
+                break;
+            }
+        }
+        properties_.pop_back();
+        return;
+    }
     properties_.erase(properties_.begin() + std::ptrdiff_t(index));
     Reindex();
 }
@@ -142,6 +154,16 @@ void Object::RemoveProperty(std::size_t index) {
 void Object::RemoveAllProperties() {
     properties_.clear();
     index_.clear();
+}
+
+void Object::DeleteWhere(const std::function<bool(std::string_view)>& pick) {
+    const std::size_t before = properties_.size();
+    std::erase_if(properties_, [&pick](const Property& p) {
+        return (p.flags & kDontDelete) == 0 && pick(p.name);
+    });
+    if (properties_.size() != before) {
+        Reindex();
+    }
 }
 
 Property* Object::FindOwn(Vm& vm, std::string_view name) {
@@ -162,7 +184,7 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
-        return Value(proto_);
+        return primitiveProto_ != nullptr ? *primitiveProto_ : Value(proto_);
     }
     Object* o = this;
     for (int depth = 0; o != nullptr && depth < kMaxProtoDepth; ++depth, o = o->proto_) {
@@ -194,6 +216,8 @@ bool Object::Has(Vm& vm, std::string_view name) {
 void Object::Set(Vm& vm, std::string_view name, const Value& value) {
     if (SameName(vm, name, "__proto__")) {
         proto_ = value.ObjectOrNull();
+        const bool primitive = value.IsBoolean() || value.IsNumber() || value.IsString();
+        primitiveProto_ = primitive ? std::make_unique<Value>(value) : nullptr;
         return;
     }
     Value stored = value;
@@ -331,8 +355,7 @@ void Object::TraceCells(Heap& heap) {
 
 Value FunctionObject::Construct(Vm& vm, Args& args) {
     Object* instance = vm.NewObject();
-    const Value proto = Get(vm, "prototype");
-    instance->SetProto(proto.ObjectOrNull());
+    instance->Set(vm, "__proto__", Get(vm, "prototype"));
     instance->Define(vm, "__constructor__", Value(this), kDontEnum);
     if (vm.Version() < 7) {
         instance->Define(vm, "constructor", Value(this), kDontEnum);

@@ -239,10 +239,10 @@ Value GetTransform(Vm& vm, const Value& self, Args&) {
         return Value();
     }
     Object* o = vm.NewObject();
-    o->Define(vm, "rl", Value(transform->rl));
-    o->Define(vm, "rr", Value(transform->rr));
-    o->Define(vm, "lr", Value(transform->lr));
     o->Define(vm, "ll", Value(transform->ll));
+    o->Define(vm, "lr", Value(transform->lr));
+    o->Define(vm, "rr", Value(transform->rr));
+    o->Define(vm, "rl", Value(transform->rl));
     return Value(o);
 }
 
@@ -301,7 +301,8 @@ const char* Id3Alias(const std::string& frame) {
 }
 
 // The tag's frames by id, a repeated frame's texts joined with commas and its alias given the
-// last; made from the tag's last frame back, so that a for-in loop meets them in Flash's order.
+// last; a for-in loop meets the newest first, so the last frame comes first, its id before its
+// alias.
 // The object has no prototype, so it converts to no text of its own.
 Object* Id3Object(Vm& vm, const std::vector<Id3Frame>& frames) {
     struct Field {
@@ -322,11 +323,11 @@ Object* Id3Object(Vm& vm, const std::vector<Id3Frame>& frames) {
     }
     Object* id3 = vm.NewObject();
     id3->SetProto(nullptr);
-    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
-        id3->Define(vm, field->id, Value(field->joined));
-        if (const char* alias = Id3Alias(field->id)) {
-            id3->Define(vm, alias, Value(field->last));
+    for (const Field& field : fields) {
+        if (const char* alias = Id3Alias(field.id)) {
+            id3->Define(vm, alias, Value(field.last));
         }
+        id3->Define(vm, field.id, Value(field.joined));
     }
     return id3;
 }
