@@ -231,6 +231,14 @@ void ScriptStage::Gone(TimelineInstance* clip) {
     vm_->ClipGone(clip);
 }
 
+const TextFaces& ScriptStage::FacesOf(const swf::Movie& movie) {
+    std::unique_ptr<TextFaces>& faces = faces_[&movie];
+    if (!faces) {
+        faces = std::make_unique<TextFaces>(movie);
+    }
+    return *faces;
+}
+
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {
     vm_->TextFieldPlaced(field);
 }

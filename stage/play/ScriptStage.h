@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stage/script/Vm.h"
+#include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -66,6 +67,8 @@ public:
     void Born(TimelineInstance* clip);
     void Gone(TimelineInstance* clip);
     void TextFieldPlaced(TimelineInstance* field);
+    // The fonts the texts of `movie` (the root's or a loaded one) are measured with.
+    const TextFaces& FacesOf(const swf::Movie& movie);
 
     void Trace(const std::string& line) override;
     double Milliseconds() override;
@@ -112,6 +115,7 @@ private:
     // The movies loaded so far by URL: they live as long as the stage, so there are few.
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
     std::set<const void*> initialised_;  // DoInitAction lists already run
+    std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
 };
 

@@ -87,6 +87,7 @@ public:
     int Depth() override;
     bool IsMovieClip() override { return !button_ && !text_; }
     script::TextFieldState* TextField() override { return text_.get(); }
+    script::TextExtent MeasureText() override;
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
     std::string ExportName() override;
@@ -155,6 +156,7 @@ private:
     bool button_ = false;  // shows a button's up state
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
+    std::uint16_t textFontId_ = 0;  // the font of the field's tag
 };
 
 }  // namespace stage

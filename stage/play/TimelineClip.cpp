@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "stage/play/ScriptStage.h"
+#include "stage/play/TextFieldText.h"
 #include "stage/play/Timeline.h"
 #include "swf/Limits.h"
 #include "swf/Text.h"
@@ -371,12 +372,23 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
                           field->color.b;
         text->box = {field->bounds.xMin / px, field->bounds.yMin / px, field->bounds.xMax / px,
                      field->bounds.yMax / px};
+        FormatPlacedText(*text, *field, movie_);
+        object.sprite->textFontId_ = field->hasFont ? field->fontId : 0;
     }
     object.sprite->text_ = std::move(text);
     if (scripts_ != nullptr) {
         scripts_->TextFieldPlaced(object.sprite.get());
     }
     return object.sprite.get();
+}
+
+script::TextExtent TimelineInstance::MeasureText() {
+    if (!text_ || scripts_ == nullptr) {
+        return {};
+    }
+    const TextExtent extent =
+        MeasureFieldText(*text_, textFontId_, scripts_->FacesOf(movie_), movie_.version);
+    return {extent.width, extent.height};
 }
 
 bool TimelineInstance::Remove() {

@@ -1,6 +1,7 @@
 #include "stage/text/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "swf/Units.h"
 
@@ -84,7 +85,8 @@ Item Measure(const GlyphFace* face, char32_t c, const TextStyle& style, bool pas
     if (glyph) {
         item.glyph = *glyph;
         item.hasGlyph = true;
-        item.advance = face->Advance(*glyph) * scale + style.letterSpacing;
+        // Flash sets each glyph on a whole twip.
+        item.advance = std::floor(face->Advance(*glyph) * scale) + style.letterSpacing;
     }
     return item;
 }
@@ -210,9 +212,11 @@ std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool u
                       : PlainParagraphs(text, base, field.align);
 }
 
-std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
-                                        const std::vector<TextParagraph>& paragraphs,
-                                        const TextFaces& faces) {
+namespace {
+
+// The lines of a field's paragraphs, wrapped in its bounds.
+std::vector<Line> BuildLines(const swf::EditText& field,
+                             const std::vector<TextParagraph>& paragraphs, const TextFaces& faces) {
     const swf::Rect& bounds = field.bounds;
     auto frameOf = [&](const ParagraphFormat& format) {
         LineFrame frame;
@@ -250,26 +254,61 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
         WrapParagraph(std::move(joined), frameOf(first.format), field.wordWrap, first.align, lines);
     }
+    return lines;
+}
+
+// A line's ascent and descent: its tallest characters', or the field's own font's when empty.
+void LineMetrics(const swf::EditText& field, const Line& line, const TextFaces& faces,
+                 double& ascent, double& descent) {
+    ascent = 0;
+    descent = 0;
+    for (const Item& item : line.items) {
+        ascent = std::max(ascent, item.ascent);
+        descent = std::max(descent, item.descent);
+    }
+    if (line.items.empty()) {
+        TextStyle base;
+        base.size = field.fontHeight;
+        const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
+        ascent = probe.ascent;
+        descent = probe.descent;
+    }
+}
+
+// How far down the next line starts: Flash gives each line whole pixels of height, and then
+// its leading.
+double LinePitch(double ascent, double descent, double leading) {
+    return std::floor((ascent + descent) / swf::kTwipsPerPixel) * swf::kTwipsPerPixel + leading;
+}
+
+// The characters of a line that count for its width: trailing spaces only when the line ends
+// its paragraph or is aligned left.
+std::size_t CountedItems(const Line& line) {
+    std::size_t shown = line.items.size();
+    if (line.lastOfParagraph || line.align == swf::TextAlign::Left) {
+        return shown;
+    }
+    while (shown > 0 && line.items[shown - 1].space) {
+        --shown;
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
+                                        const std::vector<TextParagraph>& paragraphs,
+                                        const TextFaces& faces) {
+    const swf::Rect& bounds = field.bounds;
     std::vector<PlacedGlyph> glyphs;
     double top = bounds.yMin + kGutter;
-    for (const Line& line : lines) {
+    for (const Line& line : BuildLines(field, paragraphs, faces)) {
         if (top > bounds.yMax) {
             break;  // below the field: not shown
         }
         double ascent = 0;
         double descent = 0;
-        for (const Item& item : line.items) {
-            ascent = std::max(ascent, item.ascent);
-            descent = std::max(descent, item.descent);
-        }
-        if (line.items.empty()) {
-            // An empty line is as high as the field's own font makes it.
-            TextStyle base;
-            base.size = field.fontHeight;
-            const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
-            ascent = probe.ascent;
-            descent = probe.descent;
-        }
+        LineMetrics(field, line, faces, ascent, descent);
         std::size_t shown = line.items.size();
         while (shown > 0 && line.items[shown - 1].space) {
             --shown;
@@ -306,9 +345,29 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             }
             x += item.advance + (item.space ? spaceExtra : 0);
         }
-        top = baseline + descent + line.frame.leading;
+        top += LinePitch(ascent, descent, line.frame.leading);
     }
     return glyphs;
+}
+
+TextExtent MeasureEditText(const swf::EditText& field, const std::vector<TextParagraph>& paragraphs,
+                           const TextFaces& faces) {
+    TextExtent extent;
+    const bool empty = std::all_of(paragraphs.begin(), paragraphs.end(),
+                                   [](const TextParagraph& p) { return p.runs.empty(); });
+    if (empty && paragraphs.size() <= 1) {
+        return extent;
+    }
+    for (const Line& line : BuildLines(field, paragraphs, faces)) {
+        double ascent = 0;
+        double descent = 0;
+        LineMetrics(field, line, faces, ascent, descent);
+        const std::vector<Item> counted(line.items.begin(),
+                                        line.items.begin() + std::ptrdiff_t(CountedItems(line)));
+        extent.width = std::max(extent.width, Width(counted));
+        extent.height += LinePitch(ascent, descent, line.frame.leading);
+    }
+    return extent;
 }
 
 }  // namespace stage
