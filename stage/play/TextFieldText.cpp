@@ -63,6 +63,9 @@ std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int v
             open = true;
         }
         if (c == '\r' || c == '\n') {
+            if (paragraphs.back().runs.empty()) {
+                paragraphs.back().format.breakStyle = StyleOf(*formats[i]);
+            }
             open = false;
             continue;
         }
@@ -81,6 +84,7 @@ std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int v
     }
     if (!open && !units.empty()) {
         paragraphs.push_back(ParagraphOf(*formats.back()));  // after a final line break
+        paragraphs.back().format.breakStyle = StyleOf(*formats.back());
     }
     return paragraphs;
 }

@@ -27,6 +27,8 @@ struct ParagraphFormat {
     std::optional<double> indent;
     std::optional<double> leftMargin;
     std::optional<double> rightMargin;
+    // The style of the line break that ends an empty paragraph: its line is as high as that.
+    std::optional<TextStyle> breakStyle;
     bool operator==(const ParagraphFormat&) const = default;
 };
 

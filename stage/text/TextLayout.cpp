@@ -42,6 +42,7 @@ struct Line {
     bool firstOfParagraph = false;
     bool lastOfParagraph = false;
     swf::TextAlign align = swf::TextAlign::Left;
+    std::optional<TextStyle> emptyStyle;  // what an empty line is as high as
 };
 
 const GlyphFace* FaceFor(const swf::EditText& field, const TextStyle& style,
@@ -243,8 +244,12 @@ std::vector<Line> BuildLines(const swf::EditText& field,
             joined.insert(joined.end(), items.begin(), items.end());
             continue;
         }
+        const std::size_t before = lines.size();
         WrapParagraph(std::move(items), frameOf(paragraph.format), field.wordWrap, paragraph.align,
                       lines);
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            lines[i].emptyStyle = paragraph.format.breakStyle;
+        }
         if (lines.size() >= kMaxLines) {
             break;
         }
@@ -269,16 +274,16 @@ void LineMetrics(const swf::EditText& field, const Line& line, const TextFaces& 
     if (line.items.empty()) {
         TextStyle base;
         base.size = field.fontHeight;
-        const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
+        const TextStyle& style = line.emptyStyle ? *line.emptyStyle : base;
+        const Item probe = Measure(FaceFor(field, style, faces), ' ', style, false);
         ascent = probe.ascent;
         descent = probe.descent;
     }
 }
 
-// How far down the next line starts: Flash gives each line whole pixels of height, and then
-// its leading.
-double LinePitch(double ascent, double descent, double leading) {
-    return std::floor((ascent + descent) / swf::kTwipsPerPixel) * swf::kTwipsPerPixel + leading;
+// How high a line is without its leading: its ascent and descent on whole twips.
+double LineHeight(double ascent, double descent) {
+    return std::floor(ascent) + std::floor(descent);
 }
 
 // The characters of a line that count for its width: trailing spaces only when the line ends
@@ -345,7 +350,7 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             }
             x += item.advance + (item.space ? spaceExtra : 0);
         }
-        top += LinePitch(ascent, descent, line.frame.leading);
+        top += LineHeight(ascent, descent) + line.frame.leading;
     }
     return glyphs;
 }
@@ -358,14 +363,19 @@ TextExtent MeasureEditText(const swf::EditText& field, const std::vector<TextPar
     if (empty && paragraphs.size() <= 1) {
         return extent;
     }
-    for (const Line& line : BuildLines(field, paragraphs, faces)) {
+    const std::vector<Line> lines = BuildLines(field, paragraphs, faces);
+    for (const Line& line : lines) {
         double ascent = 0;
         double descent = 0;
         LineMetrics(field, line, faces, ascent, descent);
         const std::vector<Item> counted(line.items.begin(),
                                         line.items.begin() + std::ptrdiff_t(CountedItems(line)));
         extent.width = std::max(extent.width, Width(counted));
-        extent.height += LinePitch(ascent, descent, line.frame.leading);
+        extent.height += LineHeight(ascent, descent) + line.frame.leading;
+    }
+    // The leading below the last line counts only for a text of one line.
+    if (lines.size() > 1) {
+        extent.height -= lines.back().frame.leading;
     }
     return extent;
 }
