@@ -41,6 +41,7 @@ TextParagraph ParagraphOf(const script::TextFormat& f) {
     p.format.indent = f.indent.value_or(0) * kPx;
     p.format.leftMargin = (f.leftMargin.value_or(0) + f.blockIndent.value_or(0)) * kPx;
     p.format.rightMargin = f.rightMargin.value_or(0) * kPx;
+    p.format.bullet = f.bullet.value_or(false);
     return p;
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 // Flash keeps this much space between a field's bounds and its text on every side.
 constexpr double kGutter = 2 * swf::kTwipsPerPixel;
+// How far a list item's text stands right of its bullet's margin, in pixels of its size.
+constexpr double kBulletIndent = 3;
 // Lines and characters a field lays out at most: the rest lies far outside any bounds.
 constexpr std::size_t kMaxLines = 10000;
 constexpr std::size_t kMaxCharacters = 100000;
@@ -219,9 +221,15 @@ namespace {
 std::vector<Line> BuildLines(const swf::EditText& field,
                              const std::vector<TextParagraph>& paragraphs, const TextFaces& faces) {
     const swf::Rect& bounds = field.bounds;
-    auto frameOf = [&](const ParagraphFormat& format) {
+    auto frameOf = [&](const TextParagraph& paragraph) {
+        const ParagraphFormat& format = paragraph.format;
         LineFrame frame;
         frame.left = bounds.xMin + kGutter + format.leftMargin.value_or(field.leftMargin);
+        if (format.bullet) {
+            const double size =
+                !paragraph.runs.empty() ? paragraph.runs.front().style.size : field.fontHeight;
+            frame.left += kBulletIndent * size;
+        }
         const double right = bounds.xMax - kGutter - format.rightMargin.value_or(field.rightMargin);
         frame.width = std::max(0.0, right - frame.left);
         frame.indent = format.indent.value_or(field.indent);
@@ -245,8 +253,7 @@ std::vector<Line> BuildLines(const swf::EditText& field,
             continue;
         }
         const std::size_t before = lines.size();
-        WrapParagraph(std::move(items), frameOf(paragraph.format), field.wordWrap, paragraph.align,
-                      lines);
+        WrapParagraph(std::move(items), frameOf(paragraph), field.wordWrap, paragraph.align, lines);
         for (std::size_t i = before; i < lines.size(); ++i) {
             lines[i].emptyStyle = paragraph.format.breakStyle;
         }
@@ -257,7 +264,7 @@ std::vector<Line> BuildLines(const swf::EditText& field,
     if (!field.multiline) {
         const TextParagraph first =
             paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
-        WrapParagraph(std::move(joined), frameOf(first.format), field.wordWrap, first.align, lines);
+        WrapParagraph(std::move(joined), frameOf(first), field.wordWrap, first.align, lines);
     }
     return lines;
 }
