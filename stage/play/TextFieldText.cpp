@@ -125,7 +125,7 @@ TextExtent MeasureFieldText(const script::TextFieldState& field, std::uint16_t f
                   std::int32_t(std::lround(field.box.yMin * kPx)),
                   std::int32_t(std::lround(field.box.yMax * kPx))};
     tag.wordWrap = field.wordWrap;
-    tag.multiline = true;  // the text's own line breaks: a one-line field read its HTML so
+    tag.multiline = field.multiline;
     tag.password = field.password;
     tag.useOutlines = field.embedFonts;
     tag.hasFont = fontId != 0;

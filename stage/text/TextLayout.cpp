@@ -211,8 +211,19 @@ std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool u
     base.size = field.fontHeight;
     base.color = field.color;
     const std::u32string text = DecodeText(field.initialText, utf8);
-    return field.html ? HtmlParagraphs(text, base, field.align)
-                      : PlainParagraphs(text, base, field.align);
+    if (!field.html) {
+        return PlainParagraphs(text, base, field.align);
+    }
+    std::vector<TextParagraph> paragraphs = HtmlParagraphs(text, base, field.align);
+    if (!field.multiline && paragraphs.size() > 1) {
+        // A field of one line breaks none of its HTML's paragraphs: they show as one.
+        for (std::size_t i = 1; i < paragraphs.size(); ++i) {
+            auto& runs = paragraphs.front().runs;
+            runs.insert(runs.end(), paragraphs[i].runs.begin(), paragraphs[i].runs.end());
+        }
+        paragraphs.resize(1);
+    }
+    return paragraphs;
 }
 
 namespace {
@@ -237,7 +248,6 @@ std::vector<Line> BuildLines(const swf::EditText& field,
         return frame;
     };
     std::vector<Line> lines;
-    std::vector<Item> joined;  // a field of one line shows all paragraphs on it
     std::size_t characters = 0;
     for (const TextParagraph& paragraph : paragraphs) {
         std::vector<Item> items;
@@ -248,10 +258,6 @@ std::vector<Line> BuildLines(const swf::EditText& field,
                 items.push_back(Measure(face, run.text[i], run.style, field.password));
             }
         }
-        if (!field.multiline) {
-            joined.insert(joined.end(), items.begin(), items.end());
-            continue;
-        }
         const std::size_t before = lines.size();
         WrapParagraph(std::move(items), frameOf(paragraph), field.wordWrap, paragraph.align, lines);
         for (std::size_t i = before; i < lines.size(); ++i) {
@@ -260,11 +266,6 @@ std::vector<Line> BuildLines(const swf::EditText& field,
         if (lines.size() >= kMaxLines) {
             break;
         }
-    }
-    if (!field.multiline) {
-        const TextParagraph first =
-            paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
-        WrapParagraph(std::move(joined), frameOf(first), field.wordWrap, first.align, lines);
     }
     return lines;
 }

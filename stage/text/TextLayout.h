@@ -41,7 +41,8 @@ struct TextExtent {
 TextExtent MeasureEditText(const swf::EditText& field, const std::vector<TextParagraph>& paragraphs,
                            const TextFaces& faces);
 
-// The paragraphs of a field's initial text, in its own colour, size and alignment.
+// The paragraphs of a field's initial text, in its own colour, size and alignment. Plain
+// text breaks at each line end; the HTML of a field of one line shows as one paragraph.
 std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool utf8);
 
 }  // namespace stage

@@ -201,6 +201,12 @@ TEST(EditText, FieldsLayOutTheirInitialText) {
                   f.leading = 100;
               }),
          {{12, 30, kGreen}, {12, 25, kWhite}}},
+        {"a field of one line still breaks plain text at its line ends",
+         Field("A\rA"),
+         {{12, 12, kGreen}, {12, 32, kGreen}, {32, 12, kWhite}}},
+        {"a field of one line shows its html paragraphs as one",
+         with(Field("<p>A</p><p>A</p>"), [](TestEditText& f) { f.html = true; }),
+         {{12, 12, kGreen}, {32, 12, kGreen}, {12, 32, kWhite}}},
         {"html textformat leading",
          with(Field("<textformat leading=\"5\">A<br>A</textformat>"),
               [](TestEditText& f) { f.html = f.multiline = true; }),
