@@ -273,6 +273,17 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
 void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
                              const QTransform& transform, const swf::ColorTransform& objectColors,
                              int maskNesting) {
+    if (object.sprite && object.sprite->ShowsScriptText()) {
+        if (&object.sprite->Movie() != movie_.get()) {
+            return;
+        }
+        if (!faces_) {
+            faces_ = std::make_unique<TextFaces>(*movie_);
+        }
+        pass.painter.Draw(object.sprite->ScriptTextShape(*faces_), transform,
+                          ToQTransform(object.matrix), objectColors, pass.asMask);
+        return;
+    }
     if (object.sprite && !object.sprite->IsTextField()) {
         if (&object.sprite->Movie() != movie_.get()) {
             return;  // a movie loaded by a script: its characters are not the root's

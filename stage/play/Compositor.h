@@ -98,6 +98,7 @@ private:
     std::shared_ptr<const swf::Movie> movie_;
     BitmapImages bitmaps_;                         // decoded, by character id
     std::map<std::uint16_t, RenderShape> shapes_;  // shapes, and bitmaps placed by themselves
+    std::unique_ptr<TextFaces> faces_;             // for text fields scripts changed
     // A morph shape and its pictures at the ratios it was last drawn at.
     struct MorphEntry {
         std::shared_ptr<const swf::MorphShape> morph;

@@ -90,6 +90,24 @@ std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int v
     return paragraphs;
 }
 
+// The field as a tag of its own, in twips; its text's formats override the tag's values.
+swf::EditText TagOf(const script::TextFieldState& field, std::uint16_t fontId) {
+    swf::EditText tag;
+    tag.bounds = {std::int32_t(std::lround(field.box.xMin * kPx)),
+                  std::int32_t(std::lround(field.box.xMax * kPx)),
+                  std::int32_t(std::lround(field.box.yMin * kPx)),
+                  std::int32_t(std::lround(field.box.yMax * kPx))};
+    tag.wordWrap = field.wordWrap;
+    tag.multiline = field.multiline;
+    tag.password = field.password;
+    tag.useOutlines = field.embedFonts;
+    tag.hasFont = fontId != 0;
+    tag.fontId = fontId;
+    tag.fontHeight =
+        std::uint16_t(std::clamp(field.newFormat.size.value_or(12) * kPx, 0.0, 65535.0));
+    return tag;
+}
+
 }  // namespace
 
 void FormatPlacedText(script::TextFieldState& field, const swf::EditText& tag,
@@ -119,23 +137,57 @@ void FormatPlacedText(script::TextFieldState& field, const swf::EditText& tag,
 
 TextExtent MeasureFieldText(const script::TextFieldState& field, std::uint16_t fontId,
                             const TextFaces& faces, int version) {
-    swf::EditText tag;
-    tag.bounds = {std::int32_t(std::lround(field.box.xMin * kPx)),
-                  std::int32_t(std::lround(field.box.xMax * kPx)),
-                  std::int32_t(std::lround(field.box.yMin * kPx)),
-                  std::int32_t(std::lround(field.box.yMax * kPx))};
-    tag.wordWrap = field.wordWrap;
-    tag.multiline = field.multiline;
-    tag.password = field.password;
-    tag.useOutlines = field.embedFonts;
-    tag.hasFont = fontId != 0;
-    tag.fontId = fontId;
-    tag.fontHeight =
-        std::uint16_t(std::clamp(field.newFormat.size.value_or(12) * kPx, 0.0, 65535.0));
-    TextExtent extent = MeasureEditText(tag, Paragraphs(field, version), faces);
+    TextExtent extent = MeasureEditText(TagOf(field, fontId), Paragraphs(field, version), faces);
     extent.width /= kPx;
     extent.height /= kPx;
     return extent;
+}
+
+std::string FieldDigest(const script::TextFieldState& field, std::uint16_t fontId) {
+    std::string out = field.text;
+    out.push_back('\0');
+    auto append = [&out](const auto& value) {
+        out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    auto text = [&](const std::optional<std::string>& s) {
+        out += s.value_or("");
+        out.push_back('\0');
+    };
+    for (double v : {field.box.xMin, field.box.yMin, field.box.xMax, field.box.yMax}) {
+        append(v);
+    }
+    for (bool b : {field.border, field.background, field.password, field.wordWrap, field.multiline,
+                   field.embedFonts}) {
+        append(b);
+    }
+    append(fontId);
+    auto format = [&](const script::TextFormat& f) {
+        text(f.font);
+        text(f.align);
+        for (double v : {f.size.value_or(0), f.leftMargin.value_or(0), f.rightMargin.value_or(0),
+                         f.indent.value_or(0), f.leading.value_or(0), f.blockIndent.value_or(0),
+                         f.letterSpacing.value_or(0)}) {
+            append(v);
+        }
+        append(f.color.value_or(0));
+        for (bool b :
+             {f.bold.value_or(false), f.italic.value_or(false), f.bullet.value_or(false)}) {
+            append(b);
+        }
+    };
+    for (const script::FormatSpan& span : field.spans) {
+        append(span.length);
+        format(span.format);
+    }
+    format(field.newFormat);  // what text past the spans shows in
+    return out;
+}
+
+RenderShape BuildFieldTextShape(const script::TextFieldState& field, std::uint16_t fontId,
+                                const TextFaces& faces, int version, TextBudget& budget) {
+    swf::EditText tag = TagOf(field, fontId);
+    tag.border = field.border || field.background;
+    return BuildFieldShape(tag, Paragraphs(field, version), faces, budget);
 }
 
 }  // namespace stage

@@ -3,6 +3,7 @@
 #include "stage/script/Host.h"
 #include "stage/text/TextFaces.h"
 #include "stage/text/TextLayout.h"
+#include "stage/text/TextShape.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -15,5 +16,12 @@ void FormatPlacedText(script::TextFieldState& field, const swf::EditText& tag,
 // A field's text and formats as the text room lays them out.
 TextExtent MeasureFieldText(const script::TextFieldState& field, std::uint16_t fontId,
                             const TextFaces& faces, int version);
+
+// What a field shows, as bytes: equal bytes, equal pictures.
+std::string FieldDigest(const script::TextFieldState& field, std::uint16_t fontId);
+
+// A field as a shape in its own space, from its text and formats as scripts left them.
+RenderShape BuildFieldTextShape(const script::TextFieldState& field, std::uint16_t fontId,
+                                const TextFaces& faces, int version, TextBudget& budget);
 
 }  // namespace stage

@@ -374,12 +374,30 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
                      field->bounds.yMax / px};
         FormatPlacedText(*text, *field, movie_);
         object.sprite->textFontId_ = field->hasFont ? field->fontId : 0;
+        object.sprite->placedDigest_ = FieldDigest(*text, object.sprite->textFontId_);
     }
     object.sprite->text_ = std::move(text);
     if (scripts_ != nullptr) {
         scripts_->TextFieldPlaced(object.sprite.get());
     }
     return object.sprite.get();
+}
+
+bool TimelineInstance::ShowsScriptText() const {
+    // A field made by a script has no tag to show.
+    return text_ && (owner_ == nullptr || owner_->characterId == 0 ||
+                     FieldDigest(*text_, textFontId_) != placedDigest_);
+}
+
+const RenderShape& TimelineInstance::ScriptTextShape(const TextFaces& faces) {
+    std::string digest = FieldDigest(*text_, textFontId_);
+    if (!textShape_ || digest != shapeDigest_) {
+        TextBudget budget;
+        textShape_ = std::make_unique<RenderShape>(
+            BuildFieldTextShape(*text_, textFontId_, faces, movie_.version, budget));
+        shapeDigest_ = std::move(digest);
+    }
+    return *textShape_;
 }
 
 script::TextExtent TimelineInstance::MeasureText() {
