@@ -290,32 +290,6 @@ private:
     std::vector<FormatSpan> spans_;
 };
 
-std::string Escaped(std::u16string_view units, int version) {
-    std::string out;
-    for (char16_t c : units) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += FromUnits(std::u16string_view(&c, 1), version);
-        }
-    }
-    return out;
-}
-
 std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + value + "\"";
 }
@@ -333,11 +307,11 @@ std::string Upper(std::string s) {
 }
 
 // The <FONT> attributes of `f` that differ from `base` (all of them without a base).
-std::string FontAttributes(const TextFormat& f, const TextFormat* base, int version) {
+std::string FontAttributes(const TextFormat& f, const TextFormat* base) {
     std::string out;
     auto differs = [&](auto member) { return base == nullptr || f.*member != base->*member; };
     if (f.font && differs(&TextFormat::font)) {
-        out += Attribute("FACE", Escaped(ToUnits(*f.font, version), version));
+        out += Attribute("FACE", XmlEscaped(*f.font));
     }
     if (f.size && differs(&TextFormat::size)) {
         out += Attribute("SIZE", NumberToString(*f.size));
@@ -385,15 +359,14 @@ std::string Run(std::u16string_view units, const TextFormat& f, const TextFormat
                 int version) {
     std::string open;
     std::string close;
-    const std::string font = FontAttributes(f, &base, version);
+    const std::string font = FontAttributes(f, &base);
     if (!font.empty()) {
         open += "<FONT" + font + ">";
         close = "</FONT>" + close;
     }
     if (!f.url.value_or("").empty()) {
-        open += "<A" + Attribute("HREF", Escaped(ToUnits(*f.url, version), version)) +
-                Attribute("TARGET", Escaped(ToUnits(f.target.value_or(""), version), version)) +
-                ">";
+        open += "<A" + Attribute("HREF", XmlEscaped(*f.url)) +
+                Attribute("TARGET", XmlEscaped(f.target.value_or(""))) + ">";
         close = "</A>" + close;
     }
     const std::pair<const char*, std::optional<bool> TextFormat::*> kStyles[] = {
@@ -404,7 +377,7 @@ std::string Run(std::u16string_view units, const TextFormat& f, const TextFormat
             close = std::string("</") + name + ">" + close;
         }
     }
-    return open + Escaped(units, version) + close;
+    return open + XmlEscaped(FromUnits(units, version)) + close;
 }
 
 }  // namespace
@@ -472,7 +445,7 @@ std::string WriteHtmlText(std::string_view text, const std::vector<FormatSpan>& 
         out += first.bullet.value_or(false)
                    ? "<LI>"
                    : "<P ALIGN=\"" + Upper(first.align.value_or("left")) + "\">";
-        out += "<FONT" + FontAttributes(first, nullptr, version) + ">";
+        out += "<FONT" + FontAttributes(first, nullptr) + ">";
         for (std::size_t i = start; i < end;) {
             std::size_t runEnd = i;
             while (runEnd < end && *formats[runEnd] == *formats[i]) {
