@@ -119,21 +119,45 @@ TextFormat FormatOfRange(const std::vector<FormatSpan>& spans, std::size_t begin
 
 void ApplyToRange(std::vector<FormatSpan>& spans, std::size_t begin, std::size_t end,
                   const TextFormat& set) {
-    std::vector<FormatSpan> out;
     std::size_t at = 0;
-    for (const FormatSpan& span : spans) {
+    std::size_t first = 0;
+    while (first < spans.size() && at + spans[first].length <= begin) {
+        at += spans[first].length;
+        ++first;
+    }
+    // The spans the range touches, cut at its ends, with one neighbour each side to merge.
+    std::vector<FormatSpan> middle;
+    if (first > 0) {
+        middle.push_back(spans[first - 1]);
+    }
+    std::size_t last = first;
+    for (; last < spans.size() && at < end; ++last) {
+        const FormatSpan& span = spans[last];
         const std::size_t spanEnd = at + span.length;
-        const std::size_t from = std::clamp(begin, at, spanEnd);
-        const std::size_t to = std::clamp(end, from, spanEnd);
-        out.push_back({from - at, span.format});
+        const std::size_t from = std::max(begin, at);
+        const std::size_t to = std::min(end, spanEnd);
+        middle.push_back({from - at, span.format});
         FormatSpan changed{to - from, span.format};
         changed.format.Apply(set);
-        out.push_back(std::move(changed));
-        out.push_back({spanEnd - to, span.format});
+        middle.push_back(std::move(changed));
+        middle.push_back({spanEnd - to, span.format});
         at = spanEnd;
     }
-    spans = std::move(out);
-    Merge(spans);
+    if (last == first) {
+        return;
+    }
+    if (last < spans.size()) {
+        middle.push_back(spans[last]);
+    }
+    Merge(middle);
+    const std::size_t from = first > 0 ? first - 1 : first;
+    const std::size_t to = std::min(last + 1, spans.size());
+    if (spans.size() - (to - from) + middle.size() > kMaxFormatSpans) {
+        return;
+    }
+    spans.erase(spans.begin() + std::ptrdiff_t(from), spans.begin() + std::ptrdiff_t(to));
+    spans.insert(spans.begin() + std::ptrdiff_t(from), std::make_move_iterator(middle.begin()),
+                 std::make_move_iterator(middle.end()));
 }
 
 }  // namespace script

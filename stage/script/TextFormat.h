@@ -40,6 +40,10 @@ struct TextFormat {
 // The format of a field made by a script: Times New Roman at 12 pixels, black, left.
 TextFormat DefaultTextFormat();
 
+// Formats a field's text holds at most: past these, new formats are refused, so that no
+// movie makes a field's formats grow without bound.
+inline constexpr std::size_t kMaxFormatSpans = 16384;
+
 // A stretch of a field's text in one format, in string units.
 struct FormatSpan {
     std::size_t length = 0;
@@ -54,7 +58,8 @@ void FitSpans(std::vector<FormatSpan>& spans, std::size_t length, const TextForm
 // The values the units [begin, end) share; the format at `begin` when the range is empty.
 TextFormat FormatOfRange(const std::vector<FormatSpan>& spans, std::size_t begin, std::size_t end);
 
-// Applies `set` to the units [begin, end); neighbours in equal formats become one span.
+// Applies `set` to the units [begin, end); neighbours in equal formats become one span. Left
+// as they were when that would make more than kMaxFormatSpans spans.
 void ApplyToRange(std::vector<FormatSpan>& spans, std::size_t begin, std::size_t end,
                   const TextFormat& set);
 

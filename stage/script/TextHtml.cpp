@@ -276,7 +276,8 @@ private:
     void Put(char16_t c) {
         units_.push_back(c);
         const TextFormat& f = stack_.back().format;
-        if (spans_.empty() || !(spans_.back().format == f)) {
+        // Past the most formats a text holds, the rest of it stays in the last one.
+        if (spans_.empty() || (!(spans_.back().format == f) && spans_.size() < kMaxFormatSpans)) {
             spans_.push_back({0, f});
         }
         ++spans_.back().length;

@@ -43,6 +43,25 @@ TEST(TextFormats, RangesSplitMergeAndShareTheirValues) {
     EXPECT_EQ(spans[0].format.size, 12);
 }
 
+TEST(TextFormats, AFieldHoldsABoundedNumberOfFormats) {
+    const std::size_t length = 2 * kMaxFormatSpans + 10;
+    std::vector<FormatSpan> spans;
+    FitSpans(spans, length, Sized(12));
+    TextFormat bold;
+    bold.bold = true;
+    for (std::size_t i = 0; i < length; i += 2) {
+        ApplyToRange(spans, i, i + 1, bold);
+    }
+    EXPECT_LE(spans.size(), kMaxFormatSpans);
+    std::string html;
+    for (std::size_t i = 0; i < kMaxFormatSpans; ++i) {
+        html += "<b>a</b>b";
+    }
+    const FormattedText read = ParseHtmlText(html, DefaultTextFormat(), true, 8);
+    EXPECT_EQ(read.text.size(), 2 * kMaxFormatSpans);
+    EXPECT_LE(read.spans.size(), kMaxFormatSpans);
+}
+
 TEST(TextFormats, HtmlIsReadFromTheNewFormatAndWrittenAsFlashWritesIt) {
     struct Case {
         const char* name;
