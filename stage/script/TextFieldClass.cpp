@@ -251,7 +251,7 @@ void InstallTextField(Vm& vm) {
     Accessor(vm, "background", GetFlag<&S::background>, SetFlag<&S::background>);
     Accessor(vm, "selectable", GetFlag<&S::selectable>, SetFlag<&S::selectable>);
     Accessor(vm, "embedFonts", GetFlag<&S::embedFonts>, SetFlag<&S::embedFonts>);
-    Accessor(vm, "textColor", GetColor<&S::textColor>, SetColor<&S::textColor>);
+    Accessor(vm, "textColor", GetColor<&S::textColor>, SetTextColor);
     Accessor(vm, "backgroundColor", GetColor<&S::backgroundColor>, SetColor<&S::backgroundColor>);
     Accessor(vm, "borderColor", GetColor<&S::borderColor>, SetColor<&S::borderColor>);
     vm.Method(vm.textFieldProto, "replaceSel", ReplaceSel);

@@ -146,6 +146,19 @@ void Accessor(Vm& vm, const char* name, NativeCode get, NativeCode set) {
 
 }  // namespace
 
+Value SetTextColor(Vm& vm, const Value& self, Args& args) {
+    TextFieldState* f = Field(vm, self);
+    if (f == nullptr || args.empty()) {
+        return Value();
+    }
+    f->textColor = std::uint32_t(ToInt32(ToNumber(vm, args[0]))) & 0xFFFFFF;
+    TextFormat color;
+    color.color = f->textColor;
+    ApplyToRange(f->spans, 0, Length(vm, *f), color);
+    f->newFormat.Apply(color);
+    return Value();
+}
+
 void ResetFormats(TextFieldState& field) {
     field.spans.clear();
 }

@@ -12,6 +12,9 @@ void InstallTextFieldFormats(Vm& vm);
 // names in place.
 void FitAutoSize(Clip* field);
 
+// textColor = value: the colour of the whole text and of new text.
+Value SetTextColor(Vm& vm, const Value& self, Args& args);
+
 // Makes the formats of a field's text cover it again after the text changed: the new text
 // takes the field's new text format.
 void ResetFormats(TextFieldState& field);

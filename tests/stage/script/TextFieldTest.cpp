@@ -196,8 +196,11 @@ TEST(ScriptTextField, FormatsHoldPerCharacterAndNewTextTakesTheNewFormat) {
     SetField(as, "text", "xy");
     TraceFormat(as, 0, 2, "size");
     TraceFormat(as, 0, 2, "bold");
+    // textColor colours the whole text.
+    SetField(as, "textColor", 255);
+    TraceFormat(as, 0, 2, "color");
     EXPECT_EQ(TracesWithField(as), (std::vector<std::string>{"null", "Arial", "Times New Roman",
-                                                             "false", "12", "20", "true"}));
+                                                             "false", "12", "20", "true", "255"}));
 }
 
 TEST(ScriptTextField, HtmlTextReadsMarkupOnlyInHtmlFields) {
