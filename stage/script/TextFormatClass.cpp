@@ -72,7 +72,7 @@ Value Construct(Vm& vm, const Value& self, Args& args) {
         o->Set(vm, name, Value::Null());
     }
     for (std::size_t i = 0; i < args.size() && i < 13; ++i) {
-        o->Set(vm, kFields[i], args[i]);
+        o->Set(vm, kFields[i], args[i].IsUndefined() ? Value::Null() : args[i]);
     }
     return Value();
 }
