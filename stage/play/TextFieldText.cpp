@@ -45,8 +45,8 @@ TextParagraph ParagraphOf(const script::TextFormat& f) {
     return p;
 }
 
-// The text split at each line break (CR and LF each end a paragraph), every unit in its span's
-// style; each paragraph takes the format of its first unit.
+// The text split at each line break (CR and LF each end a paragraph; a final one starts no
+// line), every unit in its span's style; each paragraph takes the format of its first unit.
 std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int version) {
     const std::u16string units = script::ToUnits(field.text, version);
     std::vector<script::FormatSpan> spans = field.spans;
@@ -64,9 +64,7 @@ std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int v
             open = true;
         }
         if (c == '\r' || c == '\n') {
-            if (paragraphs.back().runs.empty()) {
-                paragraphs.back().format.breakStyle = StyleOf(*formats[i]);
-            }
+            paragraphs.back().format.breakStyle = StyleOf(*formats[i]);
             open = false;
             continue;
         }
@@ -82,10 +80,6 @@ std::vector<TextParagraph> Paragraphs(const script::TextFieldState& field, int v
             runs.push_back(StyledRun{{}, style});
         }
         runs.back().text.push_back(code);
-    }
-    if (!open && !units.empty()) {
-        paragraphs.push_back(ParagraphOf(*formats.back()));  // after a final line break
-        paragraphs.back().format.breakStyle = StyleOf(*formats.back());
     }
     return paragraphs;
 }

@@ -249,8 +249,11 @@ public:
     }
 
     void Close(const Tag& tag) {
-        if (tag.name == u"p" || tag.name == u"li") {
+        if (tag.name == u"p") {
             pendingBreak_ = true;
+        } else if (tag.name == u"li") {
+            pendingBreak_ = false;  // a list item always ends its paragraph
+            Break();
         }
         for (std::size_t i = stack_.size(); i-- > 1;) {
             if (stack_[i].name == tag.name) {
@@ -461,10 +464,10 @@ std::string WriteHtmlText(std::string_view text, const std::vector<FormatSpan>& 
         if (!block.empty()) {
             out += "</TEXTFORMAT>";
         }
-        if (end >= units.size()) {
-            break;
-        }
         start = end + 1;
+        if (start >= units.size()) {
+            break;  // a final line break starts no paragraph
+        }
     }
     return out;
 }

@@ -28,7 +28,7 @@ struct ParagraphFormat {
     std::optional<double> leftMargin;
     std::optional<double> rightMargin;
     bool bullet = false;  // a list item: its text stands right of a bullet
-    // The style of the line break that ends an empty paragraph: its line is as high as that.
+    // The style of the line break that ends the paragraph, which its last line is as high as.
     std::optional<TextStyle> breakStyle;
     bool operator==(const ParagraphFormat&) const = default;
 };

@@ -44,7 +44,7 @@ struct Line {
     bool firstOfParagraph = false;
     bool lastOfParagraph = false;
     swf::TextAlign align = swf::TextAlign::Left;
-    std::optional<TextStyle> emptyStyle;  // what an empty line is as high as
+    std::optional<TextStyle> breakStyle;  // of the line break that ends the line, if any
 };
 
 const GlyphFace* FaceFor(const swf::EditText& field, const TextStyle& style,
@@ -261,7 +261,7 @@ std::vector<Line> BuildLines(const swf::EditText& field,
         const std::size_t before = lines.size();
         WrapParagraph(std::move(items), frameOf(paragraph), field.wordWrap, paragraph.align, lines);
         for (std::size_t i = before; i < lines.size(); ++i) {
-            lines[i].emptyStyle = paragraph.format.breakStyle;
+            lines[i].breakStyle = paragraph.format.breakStyle;
         }
         if (lines.size() >= kMaxLines) {
             break;
@@ -270,7 +270,8 @@ std::vector<Line> BuildLines(const swf::EditText& field,
     return lines;
 }
 
-// A line's ascent and descent: its tallest characters', or the field's own font's when empty.
+// A line's ascent and descent: its tallest characters', the line break that ends its
+// paragraph among them; an empty line without one is as high as the field's own font.
 void LineMetrics(const swf::EditText& field, const Line& line, const TextFaces& faces,
                  double& ascent, double& descent) {
     ascent = 0;
@@ -279,13 +280,14 @@ void LineMetrics(const swf::EditText& field, const Line& line, const TextFaces& 
         ascent = std::max(ascent, item.ascent);
         descent = std::max(descent, item.descent);
     }
-    if (line.items.empty()) {
+    const bool ended = line.lastOfParagraph && line.breakStyle;
+    if (ended || line.items.empty()) {
         TextStyle base;
         base.size = field.fontHeight;
-        const TextStyle& style = line.emptyStyle ? *line.emptyStyle : base;
+        const TextStyle& style = ended ? *line.breakStyle : base;
         const Item probe = Measure(FaceFor(field, style, faces), ' ', style, false);
-        ascent = probe.ascent;
-        descent = probe.descent;
+        ascent = std::max(ascent, probe.ascent);
+        descent = std::max(descent, probe.descent);
     }
 }
 

@@ -88,7 +88,8 @@ TEST(TextFormats, HtmlIsReadFromTheNewFormatAndWrittenAsFlashWritesIt) {
          "<textformat leading=\"2\" indent=\"3\">a</textformat>", true, "a",
          "<TEXTFORMAT INDENT=\"3\" LEADING=\"2\"><P ALIGN=\"LEFT\">" + font +
              "a</FONT></P></TEXTFORMAT>"},
-        {"list items", "<li>a</li>", true, "a", "<LI>" + font + "a</FONT></LI>"},
+        {"a list item ends its paragraph", "<li>a</li>", true, "a\r",
+         "<LI>" + font + "a</FONT></LI>"},
         {"an empty text is an empty paragraph", "", true, "",
          "<P ALIGN=\"LEFT\">" + font + "</FONT></P>"},
     };

@@ -19,6 +19,7 @@ TEST(EditText, MeasuresWhatItLaysOut) {
         bool bullet = false;
         double width;  // pixels
         double height;
+        double breakSize = 0;  // twips: the line break ending each paragraph, 0 for none
     };
     // 60 pixels wide: 56 for the text inside the gutters, so "A A A" wraps after "A A ".
     const Case cases[] = {
@@ -33,6 +34,8 @@ TEST(EditText, MeasuresWhatItLaysOut) {
         {"a paragraph's own trailing spaces count", U"A ", swf::TextAlign::Center, false, 25, 25},
         {"a list item stands three sizes in", U"A A A", swf::TextAlign::Left, true, 50, 45},
         {"no text takes no room", U"", swf::TextAlign::Left, false, 0, 0},
+        {"a line is as high as the larger break that ends it", U"A", swf::TextAlign::Left, false,
+         20, 45, 800},
     };
     TestEditText tag;
     tag.bounds = {0, 1200, 0, 4000};
@@ -52,6 +55,10 @@ TEST(EditText, MeasuresWhatItLaysOut) {
         std::vector<TextParagraph> paragraphs = PlainParagraphs(c.text, style, c.align);
         for (TextParagraph& p : paragraphs) {
             p.format.bullet = c.bullet;
+            if (c.breakSize > 0) {
+                p.format.breakStyle = style;
+                p.format.breakStyle->size = c.breakSize;
+            }
         }
         const TextExtent extent = MeasureEditText(field, paragraphs, faces);
         EXPECT_DOUBLE_EQ(extent.width, c.width * 20) << c.name;
