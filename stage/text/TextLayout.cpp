@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "swf/Units.h"
 
@@ -36,6 +37,7 @@ struct LineFrame {
     double width = 0;
     double indent = 0;  // of the paragraph's first line
     double leading = 0;
+    std::optional<double> bullet;  // a list item's: where its bullet stands
 };
 
 struct Line {
@@ -239,6 +241,7 @@ std::vector<Line> BuildLines(const swf::EditText& field,
         if (format.bullet) {
             const double size =
                 !paragraph.runs.empty() ? paragraph.runs.front().style.size : field.fontHeight;
+            frame.bullet = frame.left + size;
             frame.left += kBulletIndent * size;
         }
         const double right = bounds.xMax - kGutter - format.rightMargin.value_or(field.rightMargin);
@@ -352,6 +355,17 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
                 break;
         }
         const double baseline = top + ascent;
+        if (line.frame.bullet && line.firstOfParagraph && !line.items.empty()) {
+            // The bullet, in the font, size and colour of the item's first character.
+            const Item& first = line.items.front();
+            TextStyle style;
+            style.size = first.height;
+            const Item bullet = Measure(first.face, U'\u2022', style, false);
+            if (bullet.hasGlyph) {
+                glyphs.push_back(PlacedGlyph{first.face, bullet.glyph, *line.frame.bullet, baseline,
+                                             first.height, first.color});
+            }
+        }
         for (const Item& item : ink) {
             const bool inside = x <= bounds.xMax && x + item.advance >= bounds.xMin;
             if (item.hasGlyph && !item.space && inside) {
