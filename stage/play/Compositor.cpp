@@ -290,6 +290,15 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
 void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
                              const QTransform& transform, const swf::ColorTransform& objectColors,
                              int maskNesting) {
+    if (object.sprite && object.sprite->ShowsScriptText()) {
+        Characters& characters = CharactersOf(object.sprite->Movie());
+        if (!characters.faces) {
+            characters.faces = std::make_unique<TextFaces>(object.sprite->Movie());
+        }
+        pass.painter.Draw(object.sprite->ScriptTextShape(*characters.faces), transform,
+                          ToQTransform(object.matrix), objectColors, pass.asMask);
+        return;
+    }
     if (object.sprite && !object.sprite->IsTextField()) {
         const auto& children = object.sprite->Objects();
         Pass inner = pass;

@@ -55,6 +55,7 @@ private:
             RecentCache<std::uint16_t, RenderShape, 2> shapes;
         };
         std::map<std::uint16_t, MorphEntry> morphs;
+        std::unique_ptr<TextFaces> faces;  // for text fields scripts changed, made on first use
     };
     // Decodes and converts a movie's characters, its bitmaps counted in the one budget.
     Characters Prepare(const swf::Movie& movie);

@@ -291,6 +291,14 @@ void ScriptStage::Replaced(TimelineInstance* old, TimelineInstance* loaded) {
     vm_->ClipReplaced(old, loaded);
 }
 
+const TextFaces& ScriptStage::FacesOf(const swf::Movie& movie) {
+    std::unique_ptr<TextFaces>& faces = faces_[&movie];
+    if (!faces) {
+        faces = std::make_unique<TextFaces>(movie);
+    }
+    return *faces;
+}
+
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {
     vm_->TextFieldPlaced(field);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stage/script/Vm.h"
+#include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -68,6 +69,8 @@ public:
     // A movie loaded into `old` made `loaded`, which takes its place for the scripts.
     void Replaced(TimelineInstance* old, TimelineInstance* loaded);
     void TextFieldPlaced(TimelineInstance* field);
+    // The fonts the texts of `movie` (the root's or a loaded one) are measured with.
+    const TextFaces& FacesOf(const swf::Movie& movie);
 
     void Trace(const std::string& line) override;
     double Milliseconds() override;
@@ -122,6 +125,7 @@ private:
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
     swf::Movie emptyMovie_;              // what an emptied clip shows: one empty frame
     std::set<const void*> initialised_;  // DoInitAction lists already run
+    std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
 };
 

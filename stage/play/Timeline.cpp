@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stage/play/ScriptStage.h"
+#include "stage/play/TextFieldText.h"
 #include "stage/play/TimelineActions.h"
 #include "swf/Limits.h"
 
@@ -376,6 +377,9 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(object.effects.hasBackground);
         append(object.effects.background);
         out.push_back(object.sprite ? '(' : '.');
+        if (object.sprite && object.sprite->ShowsScriptText()) {
+            out += FieldDigest(*object.sprite->text_, object.sprite->textFontId_);
+        }
         if (object.sprite) {
             object.sprite->Append(out, withPlayheads);
             out.push_back(')');

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "stage/play/ScriptStage.h"
+#include "stage/play/TextFieldText.h"
 #include "stage/play/Timeline.h"
 #include "swf/Limits.h"
 #include "swf/Text.h"
@@ -420,12 +421,41 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
                           field->color.b;
         text->box = {field->bounds.xMin / px, field->bounds.yMin / px, field->bounds.xMax / px,
                      field->bounds.yMax / px};
+        FormatPlacedText(*text, *field, movie_);
+        object.sprite->textFontId_ = field->hasFont ? field->fontId : 0;
+        object.sprite->placedDigest_ = FieldDigest(*text, object.sprite->textFontId_);
     }
     object.sprite->text_ = std::move(text);
     if (scripts_ != nullptr) {
         scripts_->TextFieldPlaced(object.sprite.get());
     }
     return object.sprite.get();
+}
+
+bool TimelineInstance::ShowsScriptText() const {
+    // A field made by a script has no tag to show.
+    return text_ && (owner_ == nullptr || owner_->characterId == 0 ||
+                     FieldDigest(*text_, textFontId_) != placedDigest_);
+}
+
+const RenderShape& TimelineInstance::ScriptTextShape(const TextFaces& faces) {
+    std::string digest = FieldDigest(*text_, textFontId_);
+    if (!textShape_ || digest != shapeDigest_) {
+        TextBudget budget;
+        textShape_ = std::make_unique<RenderShape>(
+            BuildFieldTextShape(*text_, textFontId_, faces, movie_.version, budget));
+        shapeDigest_ = std::move(digest);
+    }
+    return *textShape_;
+}
+
+script::TextExtent TimelineInstance::MeasureText() {
+    if (!text_ || scripts_ == nullptr) {
+        return {};
+    }
+    const TextExtent extent =
+        MeasureFieldText(*text_, textFontId_, scripts_->FacesOf(movie_), movie_.version);
+    return {extent.width, extent.height};
 }
 
 bool TimelineInstance::Remove() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/script/Code.h"
+#include "stage/script/TextFormat.h"
 
 namespace script {
 
@@ -83,6 +84,14 @@ struct TextFieldState {
     ClipRect box;
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;
+    std::vector<FormatSpan> spans;  // the formats of the text's units
+    TextFormat newFormat = DefaultTextFormat();
+};
+
+// How far a field's text reaches as it is laid out in its box, in pixels.
+struct TextExtent {
+    double width = 0;
+    double height = 0;
 };
 
 // One display object as the scripts reach it. The timeline that owns the object implements
@@ -104,6 +113,7 @@ public:
     virtual bool IsMovieClip() = 0;
     virtual bool IsTextField() { return TextField() != nullptr; }
     virtual TextFieldState* TextField() { return nullptr; }
+    virtual TextExtent MeasureText() { return {}; }
     virtual bool IsButton() { return false; }
     // The name the movie exports this object's symbol under, or empty.
     virtual std::string ExportName() { return ""; }

@@ -90,6 +90,8 @@ constexpr std::uint8_t kSetMember = 0x4F;
 constexpr std::uint8_t kCallMethod = 0x52;
 constexpr std::uint8_t kSetVariable = 0x1D;
 constexpr std::uint8_t kNewMethod = 0x53;
+constexpr std::uint8_t kNewObject = 0x40;
+constexpr std::uint8_t kPop = 0x17;
 
 // t[name] = value, as SetMember does it.
 void SetField(Assembler& as, const std::string& name, const std::string& value) {
@@ -249,6 +251,59 @@ TEST(ScriptStyleSheet, StyledElementsGainTheMarkupOfTheirStyle) {
     for (const auto& [html, styled] : cases) {
         EXPECT_EQ(script::StyledHtml(vm, sheet.AsObject(), html), styled) << html;
     }
+}
+
+// t.getTextFormat(begin, end)[name] traced; a negative end leaves it out.
+void TraceFormat(Assembler& as, double begin, double end, const std::string& name) {
+    if (end >= 0) {
+        as.Push(end);
+    }
+    as.Push(begin).Push(end >= 0 ? 2.0 : 1.0).Push("t").Op(kGetVariable).Push("getTextFormat");
+    as.Op(kCallMethod).Push(name).Op(kGetMember).Trace();
+}
+
+TEST(ScriptTextField, FormatsHoldPerCharacterAndNewTextTakesTheNewFormat) {
+    Assembler as;
+    SetField(as, "text", "abcd");
+    // tf = new TextFormat("Arial", 20); tf.bold = true; t.setTextFormat(1, 3, tf)
+    as.Push("tf").Push(20.0).Push("Arial").Push(2.0).Push("TextFormat").Op(kNewObject);
+    as.Op(kSetVariable);
+    as.Push("tf").Op(kGetVariable).Push("bold").PushBool(true).Op(kSetMember);
+    as.Push("tf").Op(kGetVariable).Push(3.0).Push(1.0).Push(3.0).Push("t").Op(kGetVariable);
+    as.Push("setTextFormat").Op(kCallMethod).Op(kPop);
+    TraceFormat(as, 0, 4, "size");  // two sizes: null
+    TraceFormat(as, 1, 3, "font");
+    TraceFormat(as, 0, -1, "font");
+    TraceFormat(as, 3, -1, "bold");
+    // The new text format is the default one until set; new text takes it.
+    as.Push(0.0).Push("t").Op(kGetVariable).Push("getNewTextFormat").Op(kCallMethod);
+    as.Push("size").Op(kGetMember).Trace();
+    as.Push("tf").Op(kGetVariable).Push(1.0).Push("t").Op(kGetVariable);
+    as.Push("setNewTextFormat").Op(kCallMethod).Op(kPop);
+    SetField(as, "text", "xy");
+    TraceFormat(as, 0, 2, "size");
+    TraceFormat(as, 0, 2, "bold");
+    // textColor colours the whole text.
+    SetField(as, "textColor", 255);
+    TraceFormat(as, 0, 2, "color");
+    EXPECT_EQ(TracesWithField(as), (std::vector<std::string>{"null", "Arial", "Times New Roman",
+                                                             "false", "12", "20", "true", "255"}));
+}
+
+TEST(ScriptTextField, HtmlTextReadsMarkupOnlyInHtmlFields) {
+    Assembler as;
+    SetField(as, "htmlText", "<b>a</b>");
+    TraceField(as, "text");
+    as.Push("t").Op(kGetVariable).Push("html").PushBool(true).Op(kSetMember);
+    SetField(as, "htmlText", "<b>a</b>&amp;");
+    TraceField(as, "text");
+    TraceFormat(as, 0, -1, "bold");
+    TraceField(as, "htmlText");
+    EXPECT_EQ(TracesWithField(as),
+              (std::vector<std::string>{
+                  "<b>a</b>", "a&", "true",
+                  "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
+                  "COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"><B>a</B>&amp;</FONT></P>"}));
 }
 
 }  // namespace
