@@ -263,6 +263,7 @@ void TimelineInstance::Place(const swf::Place& place) {
     DisplayObject& object = existing->second;
     if (!place.move) {
         object.matrix = swf::Matrix{};
+        object.pose.reset();
         object.cxform = swf::Cxform{};
         object.effects.filters = nullptr;
         object.effects.blendMode = swf::BlendMode::Normal;

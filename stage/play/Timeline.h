@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/effects/LayerEffects.h"
@@ -41,6 +43,12 @@ struct DisplayObject {
     // Set once a script moves, scales, turns or fades it: the timeline's moves then leave its
     // matrix and colour transform alone.
     bool scriptTransformed = false;
+    // The scales (signed, in percent) and turn (degrees) a script last set, read back as set:
+    // a matrix cannot tell a negative scale from a half turn.
+    struct Pose {
+        double xScale = 100, yScale = 100, rotation = 0;
+    };
+    std::optional<Pose> pose;
 };
 
 // With scripts, a timeline is also the display object the scripts see (script::Clip): its
@@ -121,6 +129,10 @@ private:
     TimelineInstance* PlaceScripted(const swf::Timeline& timeline, std::uint16_t characterId,
                                     const std::string& name, int depth);
     swf::Matrix WorldMatrix() const;
+    // The scales and turn as scripts read them.
+    DisplayObject::Pose Pose() const;
+    // _width and _height: the box in the parent's space.
+    std::pair<double, double> OuterSize();
     void Rebind();
     void ApplyFrame(std::size_t index);
     void QueueSpriteSounds(std::size_t index);

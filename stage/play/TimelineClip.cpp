@@ -112,6 +112,15 @@ int TimelineInstance::Depth() {
     return -kDepthOffset;
 }
 
+DisplayObject::Pose TimelineInstance::Pose() const {
+    if (owner_ != nullptr && owner_->pose) {
+        return *owner_->pose;
+    }
+    const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    return {std::hypot(m.a, m.b) * 100, std::hypot(m.c, m.d) * 100,
+            std::atan2(m.b, m.a) * 180 / kPi};
+}
+
 double TimelineInstance::Get(script::ClipProperty property) {
     using P = script::ClipProperty;
     const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
@@ -121,11 +130,11 @@ double TimelineInstance::Get(script::ClipProperty property) {
         case P::Y:
             return m.ty / swf::kTwipsPerPixel;
         case P::XScale:
-            return std::hypot(m.a, m.b) * 100;
+            return Pose().xScale;
         case P::YScale:
-            return std::hypot(m.c, m.d) * 100;
+            return Pose().yScale;
         case P::Rotation:
-            return std::atan2(m.b, m.a) * 180 / kPi;
+            return Pose().rotation;
         case P::Alpha:
             return owner_ != nullptr ? owner_->cxform.aMul * 100.0 / 256 : 100;
         case P::Visible:
@@ -135,14 +144,10 @@ double TimelineInstance::Get(script::ClipProperty property) {
         case P::TotalFrames:
         case P::FramesLoaded:
             return double(timeline_.frames.size());
-        case P::Width: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            return (r.xMax - r.xMin);
-        }
-        case P::Height: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            return (r.yMax - r.yMin);
-        }
+        case P::Width:
+            return OuterSize().first;
+        case P::Height:
+            return OuterSize().second;
         case P::HighQuality:
             return 1;
         case P::FocusRect:
@@ -154,22 +159,25 @@ double TimelineInstance::Get(script::ClipProperty property) {
     }
 }
 
+std::pair<double, double> TimelineInstance::OuterSize() {
+    // Flash measures between sides it puts on whole twips.
+    const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
+    const auto length = [](double from, double to) {
+        return (std::round(to * swf::kTwipsPerPixel) - std::round(from * swf::kTwipsPerPixel)) /
+               swf::kTwipsPerPixel;
+    };
+    return {length(r.xMin, r.xMax), length(r.yMin, r.yMax)};
+}
+
 void TimelineInstance::Set(script::ClipProperty property, double value) {
     using P = script::ClipProperty;
     if (owner_ == nullptr || !std::isfinite(value)) {
         return;
     }
     swf::Matrix& m = owner_->matrix;
-    const double xScale = std::hypot(m.a, m.b);
-    const double yScale = std::hypot(m.c, m.d);
-    const double rotation = std::atan2(m.b, m.a);
-    const double skew = std::atan2(-m.c, m.d);
-    auto rebuild = [&m](double sx, double sy, double rot, double sk) {
-        m.a = sx * std::cos(rot);
-        m.b = sx * std::sin(rot);
-        m.c = -sy * std::sin(sk);
-        m.d = sy * std::cos(sk);
-    };
+    const DisplayObject::Pose old = Pose();
+    DisplayObject::Pose pose = old;
+    const double oldRotation = old.rotation * kPi / 180;
     switch (property) {
         case P::X:
             m.tx = std::round(value * swf::kTwipsPerPixel);
@@ -178,10 +186,10 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             m.ty = std::round(value * swf::kTwipsPerPixel);
             break;
         case P::XScale:
-            rebuild(value / 100, yScale, rotation, skew);
+            pose.xScale = value;
             break;
         case P::YScale:
-            rebuild(xScale, value / 100, rotation, skew);
+            pose.yScale = value;
             break;
         case P::Rotation: {
             double degrees = std::fmod(value, 360);
@@ -190,8 +198,7 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             } else if (degrees < -180) {
                 degrees += 360;
             }
-            const double r = degrees * kPi / 180;
-            rebuild(xScale, yScale, r, skew + (r - rotation));
+            pose.rotation = degrees;
             break;
         }
         case P::Alpha:
@@ -202,19 +209,42 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             return;
         case P::Width:
         case P::Height: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            const double size = property == P::Width ? r.xMax - r.xMin : r.yMax - r.yMin;
-            // An empty clip given a size is scaled to nothing, as Flash does.
-            const double f = size > 0 ? value / size : 0;
-            if (property == P::Width) {
-                rebuild(xScale * f, yScale, rotation, skew);
-            } else {
-                rebuild(xScale, yScale * f, rotation, skew);
-            }
+            // Flash sizes a clip as if it were scaled after it is turned: the own box turned
+            // gives the lengths each scale stretches. A clip with nothing in it is scaled to
+            // nothing.
+            const script::ClipRect own = Bounds(this);
+            const double w = own.xMax - own.xMin;
+            const double h = own.yMax - own.yMin;
+            const double cos = std::abs(std::cos(oldRotation));
+            const double sin = std::abs(std::sin(oldRotation));
+            const double across = cos * w + sin * h;
+            const double down = sin * w + cos * h;
+            const auto [width, height] = OuterSize();
+            const double wantWidth = property == P::Width ? value : width;
+            const double wantHeight = property == P::Height ? value : height;
+            pose.xScale = across > 0 ? wantWidth / across * 100 : 0;
+            pose.yScale = down > 0 ? wantHeight / down * 100 : 0;
             break;
         }
         default:
             return;
+    }
+    if (property != P::X && property != P::Y && property != P::Alpha) {
+        // The angle between the axes stays, as the timeline or a script left it.
+        const double xSign = old.xScale < 0 ? -1 : 1;
+        const double ySign = old.yScale < 0 ? -1 : 1;
+        const double skew =
+            (m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0)
+                ? 0
+                : std::atan2(-m.c * ySign, m.d * ySign) - std::atan2(m.b * xSign, m.a * xSign);
+        const double rotation = pose.rotation * kPi / 180;
+        const double sx = pose.xScale / 100;
+        const double sy = pose.yScale / 100;
+        m.a = sx * std::cos(rotation);
+        m.b = sx * std::sin(rotation);
+        m.c = -sy * std::sin(rotation + skew);
+        m.d = sy * std::cos(rotation + skew);
+        owner_->pose = pose;
     }
     owner_->scriptTransformed = true;
 }
@@ -307,6 +337,7 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
     const std::uint16_t clipDepth = owner_->clipDepth;
     const LayerEffects effects = owner_->effects;
     const bool visible = owner_->visible;
+    const std::optional<DisplayObject::Pose> pose = owner_->pose;
     TimelineInstance* made = parent_->PlaceScripted(timeline_, owner_->characterId, name, depth);
     if (made != nullptr) {
         DisplayObject& object = *made->owner_;
@@ -315,6 +346,7 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
         object.clipDepth = clipDepth;
         object.effects = effects;
         object.visible = visible;
+        object.pose = pose;
     }
     return made;
 }

@@ -89,12 +89,18 @@ void SetClipProperty(Vm& vm, Clip* clip, ClipProperty property, const Value& val
         case ClipProperty::YMouse:
         case ClipProperty::Quality:
             return;
-        case ClipProperty::Visible:
-            clip->Set(property, ToBoolean(vm, value) ? 1 : 0);
-            if (clip == vm.focus && !ToBoolean(vm, value)) {
+        case ClipProperty::Visible: {
+            // A number, as the other properties: what is not one leaves the clip as it was.
+            const double n = ToNumber(vm, value);
+            if (std::isnan(n)) {
+                return;
+            }
+            clip->Set(property, n != 0 ? 1 : 0);
+            if (clip == vm.focus && n == 0) {
                 MoveFocus(vm, nullptr);
             }
             return;
+        }
         default: {
             const double n = ToNumber(vm, value);
             if (!std::isnan(n)) {
