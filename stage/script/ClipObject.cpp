@@ -19,6 +19,24 @@ constexpr std::array<std::string_view, std::size_t(ClipProperty::Count)> kNames 
     "_xmouse",      "_ymouse",
 };
 
+// Up to SWF 6 every object's _focusrect is the movie's; from SWF 7 only the root's is, and
+// the others keep a flag or null. The movie's takes numbers: what is none leaves it as it
+// was, and an object clears it.
+void SetFocusRect(Vm& vm, Clip* clip, const Value& value) {
+    if (vm.Version() >= 7 && clip->Parent() != nullptr) {
+        clip->focusRect = value.IsNullish() ? std::nullopt : std::optional(ToBoolean(vm, value));
+        return;
+    }
+    if (value.IsObject()) {
+        vm.focusRect = false;
+        return;
+    }
+    const double n = value.IsNullish() ? std::nan("") : ToNumber(vm, value);
+    if (!std::isnan(n)) {
+        vm.focusRect = n != 0;
+    }
+}
+
 }  // namespace
 
 bool SameClipPath(Object* a, Object* b) {
@@ -69,6 +87,14 @@ Value GetClipProperty(Vm& vm, Clip* clip, ClipProperty property) {
             return Value(clip->Get(property));
         case ClipProperty::Quality:
             return Value("HIGH");
+        case ClipProperty::FocusRect:
+            if (vm.Version() < 7) {
+                return Value(vm.focusRect ? 1.0 : 0.0);
+            }
+            if (clip->Parent() == nullptr) {
+                return Value(vm.focusRect);
+            }
+            return clip->focusRect ? Value(*clip->focusRect) : Value::Null();
         default:
             return Value(clip->Get(property));
     }
@@ -88,6 +114,9 @@ void SetClipProperty(Vm& vm, Clip* clip, ClipProperty property, const Value& val
         case ClipProperty::XMouse:
         case ClipProperty::YMouse:
         case ClipProperty::Quality:
+            return;
+        case ClipProperty::FocusRect:
+            SetFocusRect(vm, clip, value);
             return;
         case ClipProperty::Visible: {
             // A number, as the other properties: what is not one leaves the clip as it was.

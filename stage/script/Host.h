@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,8 @@ public:
     Object* scriptObject = nullptr;
     // The transform the clip's Sound objects set; it lives as long as the clip.
     SoundTransform sound;
+    // From SWF 7 each object but the root has a _focusrect of its own; unset, it is null.
+    std::optional<bool> focusRect;
 };
 
 }  // namespace script

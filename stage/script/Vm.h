@@ -183,6 +183,7 @@ public:
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
     Clip* focus = nullptr;  // the object Selection gave the focus to
+    bool focusRect = true;  // _focusrect of the whole movie
 
 private:
     friend class Activation;
