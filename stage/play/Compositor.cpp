@@ -129,13 +129,40 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
     }
     const QTransform stage = StageTransform(target.size());
     ShapePainter painter(target, quality == RenderQuality::High, scratch_);
-    DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget}, *rest,
-              root.Objects().end(), stage, swf::ColorTransform{}, 0);
+    const Pass pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget};
+    DrawDrawn(pass, root, stage, swf::ColorTransform{});
+    DrawRange(pass, *rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        it = it->second.used ? std::next(it) : drawn_.erase(it);
+    }
+    for (auto& [stamp, entry] : drawn_) {
+        entry.used = false;
+    }
+}
+
+void Compositor::DrawDrawn(const Pass& pass, const TimelineInstance& clip,
+                           const QTransform& transform, const swf::ColorTransform& colors) {
+    const script::Drawing* drawn = clip.Drawn();
+    if (drawn == nullptr) {
+        return;
+    }
+    auto it = drawn_.find(drawn->Stamp());
+    if (it == drawn_.end()) {
+        it = drawn_
+                 .emplace(drawn->Stamp(),
+                          DrawnEntry{BuildRenderShape(ConvertShape(drawn->Shape()), bitmaps_)})
+                 .first;
+    }
+    it->second.used = true;
+    pass.painter.Draw(it->second.shape, transform, QTransform(), colors, pass.asMask);
 }
 
 // The leading shapes of the root, up to the first sprite or mask: they can be drawn ahead.
 std::vector<Compositor::ObjectKey> Compositor::StillKeys(const TimelineInstance& root) {
     std::vector<ObjectKey> keys;
+    if (root.Drawn() != nullptr) {
+        return keys;  // drawn beneath them all
+    }
     for (const auto& [depth, object] : root.Objects()) {
         if (object.sprite || object.clipDepth != 0 || NeedsLayer(object.effects) ||
             !object.visible) {
@@ -277,6 +304,7 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
         if (&object.sprite->Movie() != movie_.get()) {
             return;  // a movie loaded by a script: its characters are not the root's
         }
+        DrawDrawn(pass, *object.sprite, transform, objectColors);
         const auto& children = object.sprite->Objects();
         DrawRange(pass, children.begin(), children.end(), transform, objectColors, maskNesting);
         return;

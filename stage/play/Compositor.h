@@ -65,6 +65,9 @@ private:
                      const swf::ColorTransform& colors, int maskNesting);
     void DrawContent(const Pass& pass, const DisplayObject& object, const QTransform& transform,
                      const swf::ColorTransform& objectColors, int maskNesting);
+    // What scripts drew into a clip, beneath its children.
+    void DrawDrawn(const Pass& pass, const TimelineInstance& clip, const QTransform& transform,
+                   const swf::ColorTransform& colors);
     void DrawMasked(const Pass& pass, const DisplayObject& mask, ObjectIterator begin,
                     ObjectIterator end, const QTransform& parent, const swf::ColorTransform& colors,
                     int maskNesting);
@@ -104,6 +107,12 @@ private:
         RecentCache<std::uint16_t, RenderShape, 2> shapes;
     };
     std::map<std::uint16_t, MorphEntry> morphs_;
+    // The pictures of scripts' drawings by their stamps, kept while frames show them.
+    struct DrawnEntry {
+        RenderShape shape;
+        bool used = false;
+    };
+    std::map<std::uint64_t, DrawnEntry> drawn_;
     std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
     std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
     QImage still_;                      // background and the objects of stillKeys_

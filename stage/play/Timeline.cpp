@@ -352,6 +352,7 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(frameIndex_);
         append(playing_);
     }
+    append(drawing_ ? drawing_->Stamp() : std::uint64_t{0});
     for (const auto& [depth, object] : objects_) {
         append(depth);
         append(object.characterId);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stage/effects/LayerEffects.h"
+#include "stage/script/Drawing.h"
 #include "stage/script/Host.h"
 #include "swf/Movie.h"
 
@@ -122,6 +123,11 @@ public:
     bool HitTestPoint(double x, double y, bool shape) override;
     int BlendMode() override;
     void SetBlendMode(int mode) override;
+    script::Drawing* Graphics(bool create) override;
+    // What scripts drew into this clip, beneath its children; null when nothing.
+    const script::Drawing* Drawn() const {
+        return drawing_ && !drawing_->Empty() ? drawing_.get() : nullptr;
+    }
 
 private:
     void Append(std::string& out, bool withPlayheads) const;
@@ -167,6 +173,7 @@ private:
     bool button_ = false;  // shows a button's up state
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
+    std::unique_ptr<script::Drawing> drawing_;
 };
 
 }  // namespace stage

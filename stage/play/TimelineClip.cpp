@@ -347,6 +347,9 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
         object.effects = effects;
         object.visible = visible;
         object.pose = pose;
+        if (drawing_) {
+            made->drawing_ = std::make_unique<script::Drawing>(*drawing_);
+        }
     }
     return made;
 }
@@ -495,6 +498,10 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
         }
     };
     auto walk = [&](auto&& self, const TimelineInstance& t, const swf::Matrix& m) -> void {
+        if (const script::Drawing* drawn = t.Drawn()) {
+            const swf::Rect& r = drawn->Shape().bounds;
+            corners(m, r.xMin, r.yMin, r.xMax, r.yMax);
+        }
         if (t.text_) {
             const double px = swf::kTwipsPerPixel;
             const script::ClipRect& b = t.text_->box;
@@ -580,6 +587,13 @@ void TimelineInstance::SetBlendMode(int mode) {
     if (owner_ != nullptr) {
         owner_->effects.blendMode = swf::BlendMode(mode);
     }
+}
+
+script::Drawing* TimelineInstance::Graphics(bool create) {
+    if (!drawing_ && create && IsMovieClip()) {
+        drawing_ = std::make_unique<script::Drawing>();
+    }
+    return drawing_.get();
 }
 
 }  // namespace stage

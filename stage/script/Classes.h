@@ -21,6 +21,7 @@ void InstallMath(Vm& vm);
 void InstallDate(Vm& vm);
 void InstallError(Vm& vm);
 void InstallMovieClip(Vm& vm);
+void InstallDrawingMethods(Vm& vm, Object* movieClipProto);
 void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);

@@ -12,6 +12,7 @@
 namespace script {
 
 class Object;
+class Drawing;
 
 // The numbered properties of GetProperty and SetProperty, in their order.
 enum class ClipProperty : std::uint8_t {
@@ -133,6 +134,10 @@ public:
     virtual void LocalToGlobal(double& x, double& y) = 0;
     virtual void GlobalToLocal(double& x, double& y) = 0;
     virtual bool HitTestPoint(double x, double y, bool shape) = 0;
+
+    // What the drawing methods drew into a movie clip, made on first use when `create`; null
+    // for other objects, or when nothing was drawn and create is false.
+    virtual Drawing* Graphics(bool) { return nullptr; }
 
     // Blend mode as the numbers of PlaceObject3 (1 normal .. 14 hard light).
     virtual int BlendMode() { return 1; }

@@ -327,12 +327,11 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "loadMovie", LoadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
-    for (const char* name :
-         {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
-          "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",
-          "lineGradientStyle", "unloadMovie", "loadVariables"}) {
+    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "beginBitmapFill",
+                             "lineGradientStyle", "unloadMovie", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
+    InstallDrawingMethods(vm, proto);
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);
 
     vm.textFieldProto = vm.NewObject();
