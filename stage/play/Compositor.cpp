@@ -127,7 +127,7 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
     if (!rest) {
         return;
     }
-    const QTransform stage = StageTransform(target.size());
+    const QTransform stage = ToQTransform(root.RootMatrix()) * StageTransform(target.size());
     ShapePainter painter(target, quality == RenderQuality::High, scratch_);
     const Pass pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget};
     DrawDrawn(pass, root, stage, swf::ColorTransform{});
@@ -160,8 +160,8 @@ void Compositor::DrawDrawn(const Pass& pass, const TimelineInstance& clip,
 // The leading shapes of the root, up to the first sprite or mask: they can be drawn ahead.
 std::vector<Compositor::ObjectKey> Compositor::StillKeys(const TimelineInstance& root) {
     std::vector<ObjectKey> keys;
-    if (root.Drawn() != nullptr) {
-        return keys;  // drawn beneath them all
+    if (root.Drawn() != nullptr || root.RootMatrix() != swf::Matrix{}) {
+        return keys;  // drawn beneath them all, or moved
     }
     for (const auto& [depth, object] : root.Objects()) {
         if (object.sprite || object.clipDepth != 0 || NeedsLayer(object.effects) ||

@@ -124,6 +124,12 @@ public:
     int BlendMode() override;
     void SetBlendMode(int mode) override;
     script::Drawing* Graphics(bool create) override;
+    script::ClipMatrix Matrix() override;
+    void SetMatrix(const script::ClipMatrix& m) override;
+    script::ClipColors Colors() override;
+    void SetColors(const script::ClipColors& c) override;
+    // Where scripts put the root on the stage; the identity unless they move it.
+    const swf::Matrix& RootMatrix() const { return rootPlace_.matrix; }
     // What scripts drew into this clip, beneath its children; null when nothing.
     const script::Drawing* Drawn() const {
         return drawing_ && !drawing_->Empty() ? drawing_.get() : nullptr;
@@ -174,6 +180,11 @@ private:
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
     std::unique_ptr<script::Drawing> drawing_;
+    // For the root, which no object places: what scripts set of its placement.
+    DisplayObject rootPlace_;
+    // The object that places this clip, or rootPlace_ for the root.
+    DisplayObject& Placement() { return owner_ != nullptr ? *owner_ : rootPlace_; }
+    const DisplayObject& Placement() const { return owner_ != nullptr ? *owner_ : rootPlace_; }
 };
 
 }  // namespace stage

@@ -113,17 +113,17 @@ int TimelineInstance::Depth() {
 }
 
 DisplayObject::Pose TimelineInstance::Pose() const {
-    if (owner_ != nullptr && owner_->pose) {
-        return *owner_->pose;
+    if (Placement().pose) {
+        return *Placement().pose;
     }
-    const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    const swf::Matrix& m = Placement().matrix;
     return {std::hypot(m.a, m.b) * 100, std::hypot(m.c, m.d) * 100,
             std::atan2(m.b, m.a) * 180 / kPi};
 }
 
 double TimelineInstance::Get(script::ClipProperty property) {
     using P = script::ClipProperty;
-    const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    const swf::Matrix& m = Placement().matrix;
     switch (property) {
         case P::X:
             return m.tx / swf::kTwipsPerPixel;
@@ -136,9 +136,9 @@ double TimelineInstance::Get(script::ClipProperty property) {
         case P::Rotation:
             return Pose().rotation;
         case P::Alpha:
-            return owner_ != nullptr ? owner_->cxform.aMul * 100.0 / 256 : 100;
+            return Placement().cxform.aMul * 100.0 / 256;
         case P::Visible:
-            return owner_ == nullptr || owner_->visible ? 1 : 0;
+            return Placement().visible ? 1 : 0;
         case P::CurrentFrame:
             return double(frameIndex_ + 1);
         case P::TotalFrames:
@@ -171,10 +171,11 @@ std::pair<double, double> TimelineInstance::OuterSize() {
 
 void TimelineInstance::Set(script::ClipProperty property, double value) {
     using P = script::ClipProperty;
-    if (owner_ == nullptr || !std::isfinite(value)) {
+    if (!std::isfinite(value)) {
         return;
     }
-    swf::Matrix& m = owner_->matrix;
+    DisplayObject& place = Placement();
+    swf::Matrix& m = place.matrix;
     const DisplayObject::Pose old = Pose();
     DisplayObject::Pose pose = old;
     const double oldRotation = old.rotation * kPi / 180;
@@ -202,10 +203,10 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             break;
         }
         case P::Alpha:
-            owner_->cxform.aMul = std::int32_t(std::clamp(value, -32768.0, 32767.0) * 256 / 100);
+            place.cxform.aMul = std::int32_t(std::clamp(value, -32768.0, 32767.0) * 256 / 100);
             break;
         case P::Visible:
-            owner_->visible = value != 0;
+            place.visible = value != 0;
             return;
         case P::Width:
         case P::Height: {
@@ -244,9 +245,9 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
         m.b = sx * std::sin(rotation);
         m.c = -sy * std::sin(rotation + skew);
         m.d = sy * std::cos(rotation + skew);
-        owner_->pose = pose;
+        place.pose = pose;
     }
-    owner_->scriptTransformed = true;
+    place.scriptTransformed = true;
 }
 
 void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
@@ -468,11 +469,9 @@ script::Clip* TimelineInstance::AtDepth(int depth) {
 }
 
 swf::Matrix TimelineInstance::WorldMatrix() const {
-    swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    swf::Matrix m = Placement().matrix;
     for (const TimelineInstance* p = parent_; p != nullptr; p = p->parent_) {
-        if (p->owner_ != nullptr) {
-            m = Multiply(p->owner_->matrix, m);
-        }
+        m = Multiply(p->Placement().matrix, m);
     }
     return m;
 }
@@ -594,6 +593,34 @@ script::Drawing* TimelineInstance::Graphics(bool create) {
         drawing_ = std::make_unique<script::Drawing>();
     }
     return drawing_.get();
+}
+
+script::ClipMatrix TimelineInstance::Matrix() {
+    const swf::Matrix& m = Placement().matrix;
+    return {m.a, m.b, m.c, m.d, m.tx / swf::kTwipsPerPixel, m.ty / swf::kTwipsPerPixel};
+}
+
+void TimelineInstance::SetMatrix(const script::ClipMatrix& m) {
+    DisplayObject& place = Placement();
+    place.matrix = {m.a,
+                    m.b,
+                    m.c,
+                    m.d,
+                    std::round(m.tx * swf::kTwipsPerPixel),
+                    std::round(m.ty * swf::kTwipsPerPixel)};
+    place.pose.reset();
+    place.scriptTransformed = true;
+}
+
+script::ClipColors TimelineInstance::Colors() {
+    const swf::Cxform& c = Placement().cxform;
+    return {{c.rMul, c.gMul, c.bMul, c.aMul}, {c.rAdd, c.gAdd, c.bAdd, c.aAdd}};
+}
+
+void TimelineInstance::SetColors(const script::ClipColors& c) {
+    DisplayObject& place = Placement();
+    place.cxform = {c.mul[0], c.mul[1], c.mul[2], c.mul[3], c.add[0], c.add[1], c.add[2], c.add[3]};
+    place.scriptTransformed = true;
 }
 
 }  // namespace stage

@@ -25,6 +25,8 @@ void InstallDrawingMethods(Vm& vm, Object* movieClipProto);
 void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
+// flash.geom.Transform, and MovieClip's transform from SWF 8.
+void InstallTransform(Vm& vm);
 void InstallBitmapData(Vm& vm);
 void InstallBroadcaster(Vm& vm);
 void InstallSound(Vm& vm);

@@ -48,6 +48,18 @@ struct SoundTransform {
     double ll = 100, lr = 0, rr = 100, rl = 0;
 };
 
+// A clip's placement in its parent, tx and ty in pixels.
+struct ClipMatrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// A colour transform as Flash keeps it, red, green, blue and alpha: multipliers in 1/256 and
+// offsets in colour levels.
+struct ClipColors {
+    std::int32_t mul[4] = {256, 256, 256, 256};
+    std::int32_t add[4] = {0, 0, 0, 0};
+};
+
 struct ClipRect {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -134,6 +146,12 @@ public:
     virtual void LocalToGlobal(double& x, double& y) = 0;
     virtual void GlobalToLocal(double& x, double& y) = 0;
     virtual bool HitTestPoint(double x, double y, bool shape) = 0;
+
+    // The placement and colour transform, as flash.geom.Transform reads and sets them.
+    virtual ClipMatrix Matrix() { return {}; }
+    virtual void SetMatrix(const ClipMatrix&) {}
+    virtual ClipColors Colors() { return {}; }
+    virtual void SetColors(const ClipColors&) {}
 
     // What the drawing methods drew into a movie clip, made on first use when `create`; null
     // for other objects, or when nothing was drawn and create is false.

@@ -64,6 +64,7 @@ void Vm::InstallGlobals() {
     InstallContextMenu(*this);
     InstallXml(*this);
     InstallGeometry(*this);
+    InstallTransform(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
     InstallExternalInterface(*this);
