@@ -132,12 +132,41 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
     const Pass pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget};
     DrawDrawn(pass, root, stage, swf::ColorTransform{});
     DrawRange(pass, *rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
-    for (auto it = drawn_.begin(); it != drawn_.end();) {
-        it = it->second.used ? std::next(it) : drawn_.erase(it);
+    for (auto* cache : {&drawn_, &attached_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            it = it->second.used ? std::next(it) : cache->erase(it);
+        }
+        for (auto& [stamp, entry] : *cache) {
+            entry.used = false;
+        }
     }
-    for (auto& [stamp, entry] : drawn_) {
-        entry.used = false;
+}
+
+void Compositor::DrawAttached(const Pass& pass, const TimelineInstance& clip,
+                              const QTransform& transform, const swf::ColorTransform& colors) {
+    const TimelineInstance::AttachedBitmap* bitmap = clip.Bitmap();
+    if (bitmap == nullptr) {
+        return;
     }
+    auto it = attached_.find(bitmap->stamp);
+    if (it == attached_.end()) {
+        const script::BitmapPixels& p = bitmap->pixels;
+        QImage image(p.width, p.height, kFormat);
+        if (image.isNull()) {
+            pass.budget->RefuseMemory();
+            return;
+        }
+        for (int y = 0; y < p.height; ++y) {
+            std::copy_n(p.argb.data() + std::size_t(y) * std::size_t(p.width), p.width,
+                        reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+        }
+        ConvertedShape shape = BitmapRectangle(0, image);
+        shape.layers[0].fills[0].style.bitmapSmoothed = bitmap->smoothing;
+        const BitmapImages images{{0, std::make_shared<BitmapPyramid>(image)}};
+        it = attached_.emplace(bitmap->stamp, DrawnEntry{BuildRenderShape(shape, images)}).first;
+    }
+    it->second.used = true;
+    pass.painter.Draw(it->second.shape, transform, QTransform(), colors, pass.asMask);
 }
 
 void Compositor::DrawDrawn(const Pass& pass, const TimelineInstance& clip,
@@ -305,6 +334,7 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
             return;  // a movie loaded by a script: its characters are not the root's
         }
         DrawDrawn(pass, *object.sprite, transform, objectColors);
+        DrawAttached(pass, *object.sprite, transform, objectColors);
         const auto& children = object.sprite->Objects();
         DrawRange(pass, children.begin(), children.end(), transform, objectColors, maskNesting);
         return;

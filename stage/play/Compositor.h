@@ -68,6 +68,8 @@ private:
     // What scripts drew into a clip, beneath its children.
     void DrawDrawn(const Pass& pass, const TimelineInstance& clip, const QTransform& transform,
                    const swf::ColorTransform& colors);
+    void DrawAttached(const Pass& pass, const TimelineInstance& clip, const QTransform& transform,
+                      const swf::ColorTransform& colors);
     void DrawMasked(const Pass& pass, const DisplayObject& mask, ObjectIterator begin,
                     ObjectIterator end, const QTransform& parent, const swf::ColorTransform& colors,
                     int maskNesting);
@@ -113,9 +115,10 @@ private:
         bool used = false;
     };
     std::map<std::uint64_t, DrawnEntry> drawn_;
-    std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
-    std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
-    QImage still_;                      // background and the objects of stillKeys_
+    std::map<std::uint64_t, DrawnEntry> attached_;  // bitmaps scripts attached, by stamp
+    std::vector<ObjectKey> lastKeys_;               // the still-drawable objects of the last frame
+    std::vector<ObjectKey> stillKeys_;              // the objects drawn into still_
+    QImage still_;                                  // background and the objects of stillKeys_
     RenderQuality stillQuality_ = RenderQuality::High;
     ShapeScratch scratch_;
 };

@@ -353,6 +353,7 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(playing_);
     }
     append(drawing_ ? drawing_->Stamp() : std::uint64_t{0});
+    append(bitmap_ ? bitmap_->stamp : std::uint64_t{0});
     for (const auto& [depth, object] : objects_) {
         append(depth);
         append(object.characterId);

@@ -113,6 +113,14 @@ public:
     Clip* Attach(std::string_view exportName, const std::string& name, int depth) override;
     Clip* CreateEmpty(const std::string& name, int depth) override;
     Clip* CreateText(const std::string& name, int depth, const script::ClipRect& box) override;
+    Clip* AttachBitmap(script::BitmapPixels pixels, int depth, bool smoothing) override;
+    // A bitmap a script attached, shown as this clip's content: one pixel to 20 twips.
+    struct AttachedBitmap {
+        script::BitmapPixels pixels;
+        bool smoothing = false;
+        std::uint64_t stamp = 0;  // differs between bitmaps
+    };
+    const AttachedBitmap* Bitmap() const { return bitmap_.get(); }
     bool Remove() override;
     void SwapDepths(int depth) override;
     int NextHighestDepth() override;
@@ -180,6 +188,7 @@ private:
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
     std::unique_ptr<script::Drawing> drawing_;
+    std::unique_ptr<AttachedBitmap> bitmap_;
     // For the root, which no object places: what scripts set of its placement.
     DisplayObject rootPlace_;
     // The object that places this clip, or rootPlace_ for the root.

@@ -386,6 +386,17 @@ script::Clip* TimelineInstance::CreateText(const std::string& name, int depth,
     return made;
 }
 
+script::Clip* TimelineInstance::AttachBitmap(script::BitmapPixels pixels, int depth,
+                                             bool smoothing) {
+    static std::uint64_t stamps = 0;
+    TimelineInstance* made = PlaceScripted(EmptyTimeline(), 0, "", depth);
+    if (made != nullptr) {
+        made->bitmap_ = std::make_unique<AttachedBitmap>(
+            AttachedBitmap{std::move(pixels), smoothing, ++stamps});
+    }
+    return made;
+}
+
 TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
                                                   const swf::EditText* field) {
     object.sprite = std::make_unique<TimelineInstance>(movie_, EmptyTimeline(), budget_,
@@ -500,6 +511,10 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
         if (const script::Drawing* drawn = t.Drawn()) {
             const swf::Rect& r = drawn->Shape().bounds;
             corners(m, r.xMin, r.yMin, r.xMax, r.yMax);
+        }
+        if (t.bitmap_) {
+            const double px = swf::kTwipsPerPixel;
+            corners(m, 0, 0, t.bitmap_->pixels.width * px, t.bitmap_->pixels.height * px);
         }
         if (t.text_) {
             const double px = swf::kTwipsPerPixel;

@@ -534,6 +534,18 @@ Value Nothing(Vm&, const Value&, Args&) {
 
 }  // namespace
 
+std::optional<BitmapPixels> PixelsOf(const Value& bitmap) {
+    const BitmapObject* b = Bitmap(bitmap);
+    if (b == nullptr) {
+        return std::nullopt;
+    }
+    BitmapPixels out{b->width, b->height, b->pixels};
+    if (out.argb.empty()) {
+        out.argb.assign(std::size_t(b->width) * std::size_t(b->height), b->fill);
+    }
+    return out;
+}
+
 void InstallBitmapData(Vm& vm) {
     Object* flash = vm.global->Get(vm, "flash").ObjectOrNull();
     if (flash == nullptr) {

@@ -28,6 +28,8 @@ void InstallGeometry(Vm& vm);
 // flash.geom.Transform, and MovieClip's transform from SWF 8.
 void InstallTransform(Vm& vm);
 void InstallBitmapData(Vm& vm);
+// The pixels of a BitmapData, or none for what is not one (or one disposed of).
+std::optional<BitmapPixels> PixelsOf(const Value& bitmap);
 void InstallBroadcaster(Vm& vm);
 void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.

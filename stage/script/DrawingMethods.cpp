@@ -206,9 +206,22 @@ Value Clear(Vm& vm, const Value& self, Args&) {
     return Value();
 }
 
+// attachBitmap(bitmap, depth, pixelSnapping, smoothing): the bitmap as it is now, at a depth.
+Value AttachBitmap(Vm& vm, const Value& self, Args& args) {
+    Clip* clip = vm.ClipOf(self);
+    std::optional<BitmapPixels> pixels = PixelsOf(Arg(args, 0));
+    const double depth = ToNumber(vm, Arg(args, 1));
+    if (clip != nullptr && clip->IsMovieClip() && pixels && std::isfinite(depth)) {
+        clip->AttachBitmap(std::move(*pixels), int(std::clamp(depth, -16384.0, 2130690045.0)),
+                           ToBoolean(vm, Arg(args, 3)));
+    }
+    return Value();
+}
+
 }  // namespace
 
 void InstallDrawingMethods(Vm& vm, Object* proto) {
+    vm.Method(proto, "attachBitmap", AttachBitmap);
     vm.Method(proto, "lineStyle", LineStyle);
     vm.Method(proto, "beginFill", BeginFill);
     vm.Method(proto, "beginGradientFill", BeginGradientFill);

@@ -60,6 +60,13 @@ struct ClipColors {
     std::int32_t add[4] = {0, 0, 0, 0};
 };
 
+// A bitmap's premultiplied ARGB pixels, row by row.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
 struct ClipRect {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
@@ -135,6 +142,8 @@ public:
     virtual Clip* Duplicate(const std::string& name, int depth) = 0;
     virtual Clip* Attach(std::string_view exportName, const std::string& name, int depth) = 0;
     virtual Clip* CreateEmpty(const std::string& name, int depth) = 0;
+    // A bitmap shown at a depth, as it is now; null when refused.
+    virtual Clip* AttachBitmap(BitmapPixels, int, bool) { return nullptr; }
     virtual Clip* CreateText(const std::string& name, int depth, const ClipRect& box) = 0;
     virtual bool Remove() = 0;  // only objects made by scripts, or at a script's depth
     virtual void SwapDepths(int depth) = 0;
