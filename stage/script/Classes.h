@@ -27,6 +27,7 @@ void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
 // flash.geom.Transform, and MovieClip's transform from SWF 8.
 void InstallTransform(Vm& vm);
+void InstallNetStream(Vm& vm);
 void InstallBitmapData(Vm& vm);
 // The pixels of a BitmapData, or none for what is not one (or one disposed of).
 std::optional<BitmapPixels> PixelsOf(const Value& bitmap);

@@ -65,6 +65,7 @@ void Vm::InstallGlobals() {
     InstallXml(*this);
     InstallGeometry(*this);
     InstallTransform(*this);
+    InstallNetStream(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
     InstallExternalInterface(*this);
