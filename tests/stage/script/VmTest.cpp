@@ -365,3 +365,16 @@ TEST(ScriptClasses, DatesCountInTheStagesLocalTime) {
         EXPECT_EQ(Traces(7, as), std::vector<std::string>{c.printed}) << c.method;
     }
 }
+
+TEST(ScriptClasses, ObjectsPlayerSixMethodsAreHiddenFromSwfFive) {
+    for (const char* method : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf"}) {
+        for (int version : {5, 6}) {
+            Assembler as;
+            as.Push("Object").Op(0x1C).Push("prototype").Op(0x4E).Push(method).Op(0x4E);
+            as.Op(0x44).Trace();
+            EXPECT_EQ(Traces(version, as),
+                      std::vector<std::string>{version == 5 ? "undefined" : "function"})
+                << method << " in SWF " << version;
+        }
+    }
+}
