@@ -169,22 +169,23 @@ Value EndFill(Vm& vm, const Value& self, Args&) {
     return Value();
 }
 
-Value MoveTo(Vm& vm, const Value& self, Args& args) {
+// A pen's move or line to (x, y); what is not a pair of finite numbers does nothing.
+Value PenTo(Vm& vm, const Value& self, Args& args,
+            void (Drawing::*to)(std::int32_t, std::int32_t)) {
     std::int32_t x = 0, y = 0;
     Drawing* d = Target(vm, self);
     if (d != nullptr && args.size() >= 2 && Twips(vm, args[0], x) && Twips(vm, args[1], y)) {
-        d->MoveTo(x, y);
+        (d->*to)(x, y);
     }
     return Value();
 }
 
+Value MoveTo(Vm& vm, const Value& self, Args& args) {
+    return PenTo(vm, self, args, &Drawing::MoveTo);
+}
+
 Value LineTo(Vm& vm, const Value& self, Args& args) {
-    std::int32_t x = 0, y = 0;
-    Drawing* d = Target(vm, self);
-    if (d != nullptr && args.size() >= 2 && Twips(vm, args[0], x) && Twips(vm, args[1], y)) {
-        d->LineTo(x, y);
-    }
-    return Value();
+    return PenTo(vm, self, args, &Drawing::LineTo);
 }
 
 Value CurveTo(Vm& vm, const Value& self, Args& args) {
