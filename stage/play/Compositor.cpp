@@ -56,6 +56,16 @@ ConvertedShape BitmapRectangle(std::uint16_t id, const QImage& image) {
     return shape;
 }
 
+// A script's bitmap as an image; null when there is no memory for it.
+QImage ImageOf(const script::BitmapPixels& pixels) {
+    QImage image(pixels.width, pixels.height, kFormat);
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy_n(pixels.argb.data() + std::size_t(y) * std::size_t(pixels.width), pixels.width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
 }  // namespace
 
 Compositor::Compositor(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
@@ -150,15 +160,10 @@ void Compositor::DrawAttached(const Pass& pass, const TimelineInstance& clip,
     }
     auto it = attached_.find(bitmap->stamp);
     if (it == attached_.end()) {
-        const script::BitmapPixels& p = bitmap->pixels;
-        QImage image(p.width, p.height, kFormat);
+        const QImage image = ImageOf(*bitmap->pixels);
         if (image.isNull()) {
             pass.budget->RefuseMemory();
             return;
-        }
-        for (int y = 0; y < p.height; ++y) {
-            std::copy_n(p.argb.data() + std::size_t(y) * std::size_t(p.width), p.width,
-                        reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
         }
         ConvertedShape shape = BitmapRectangle(0, image);
         shape.layers[0].fills[0].style.bitmapSmoothed = bitmap->smoothing;
@@ -177,9 +182,18 @@ void Compositor::DrawDrawn(const Pass& pass, const TimelineInstance& clip,
     }
     auto it = drawn_.find(drawn->Stamp());
     if (it == drawn_.end()) {
+        BitmapImages images;
+        for (std::size_t i = 0; i < drawn->Bitmaps().size(); ++i) {
+            QImage image = ImageOf(*drawn->Bitmaps()[i]);
+            if (image.isNull()) {
+                pass.budget->RefuseMemory();
+                return;
+            }
+            images.emplace(std::uint16_t(i + 1), std::make_shared<BitmapPyramid>(image));
+        }
         it = drawn_
                  .emplace(drawn->Stamp(),
-                          DrawnEntry{BuildRenderShape(ConvertShape(drawn->Shape()), bitmaps_)})
+                          DrawnEntry{BuildRenderShape(ConvertShape(drawn->Shape()), images)})
                  .first;
     }
     it->second.used = true;

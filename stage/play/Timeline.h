@@ -113,10 +113,11 @@ public:
     Clip* Attach(std::string_view exportName, const std::string& name, int depth) override;
     Clip* CreateEmpty(const std::string& name, int depth) override;
     Clip* CreateText(const std::string& name, int depth, const script::ClipRect& box) override;
-    Clip* AttachBitmap(script::BitmapPixels pixels, int depth, bool smoothing) override;
+    Clip* AttachBitmap(std::shared_ptr<const script::BitmapPixels> pixels, int depth,
+                       bool smoothing) override;
     // A bitmap a script attached, shown as this clip's content: one pixel to 20 twips.
     struct AttachedBitmap {
-        script::BitmapPixels pixels;
+        std::shared_ptr<const script::BitmapPixels> pixels;
         bool smoothing = false;
         std::uint64_t stamp = 0;  // differs between bitmaps
     };

@@ -386,8 +386,8 @@ script::Clip* TimelineInstance::CreateText(const std::string& name, int depth,
     return made;
 }
 
-script::Clip* TimelineInstance::AttachBitmap(script::BitmapPixels pixels, int depth,
-                                             bool smoothing) {
+script::Clip* TimelineInstance::AttachBitmap(std::shared_ptr<const script::BitmapPixels> pixels,
+                                             int depth, bool smoothing) {
     static std::uint64_t stamps = 0;
     TimelineInstance* made = PlaceScripted(EmptyTimeline(), 0, "", depth);
     if (made != nullptr) {
@@ -514,7 +514,7 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
         }
         if (t.bitmap_) {
             const double px = swf::kTwipsPerPixel;
-            corners(m, 0, 0, t.bitmap_->pixels.width * px, t.bitmap_->pixels.height * px);
+            corners(m, 0, 0, t.bitmap_->pixels->width * px, t.bitmap_->pixels->height * px);
         }
         if (t.text_) {
             const double px = swf::kTwipsPerPixel;

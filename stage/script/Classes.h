@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ void InstallGeometry(Vm& vm);
 void InstallTransform(Vm& vm);
 void InstallNetStream(Vm& vm);
 void InstallBitmapData(Vm& vm);
-// The pixels of a BitmapData, or none for what is not one (or one disposed of).
-std::optional<BitmapPixels> PixelsOf(const Value& bitmap);
+// A copy of a BitmapData's pixels for the display to show; null for what is not one (or one
+// disposed of), or when the copies shown would pass their budget.
+std::shared_ptr<const BitmapPixels> PixelsOf(Vm& vm, const Value& bitmap);
 void InstallBroadcaster(Vm& vm);
 void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.

@@ -55,6 +55,27 @@ void Drawing::SetLine(const std::optional<swf::LineStyle>& line) {
     Edit();
 }
 
+void Drawing::SetLineFill(const swf::FillStyle& fill) {
+    if (line_) {
+        swf::LineStyle line = *line_;
+        line.hasFill = true;
+        line.fill = fill;
+        SetLine(line);
+    }
+}
+
+void Drawing::BeginBitmapFill(std::shared_ptr<const BitmapPixels> pixels, swf::FillStyle fill) {
+    constexpr std::size_t kMaxBitmaps = 256;  // a drawing's fills share few bitmaps
+    if (bitmaps_.size() >= kMaxBitmaps) {
+        EndFill();
+        return;
+    }
+    bitmaps_.push_back(std::move(pixels));
+    fill.type = swf::FillType::Bitmap;
+    fill.bitmapId = std::uint16_t(bitmaps_.size());
+    BeginFill(fill);
+}
+
 void Drawing::BeginFill(const swf::FillStyle& fill) {
     EndFill();
     swf::Styles styles;

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "stage/script/Host.h"
 #include "swf/Movie.h"
 
 namespace script {
@@ -15,8 +18,12 @@ class Drawing {
 public:
     // Strokes from here on; none stops them.
     void SetLine(const std::optional<swf::LineStyle>& line);
+    // Paints the strokes from here on with a gradient, if there are strokes.
+    void SetLineFill(const swf::FillStyle& fill);
     // Closes an open fill and starts one at the pen.
     void BeginFill(const swf::FillStyle& fill);
+    // The same with a bitmap fill of these pixels, as they are now; `fill` says how it lies.
+    void BeginBitmapFill(std::shared_ptr<const BitmapPixels> pixels, swf::FillStyle fill);
     // Closes the open fill back to where it started.
     void EndFill();
     void MoveTo(std::int32_t x, std::int32_t y);
@@ -30,6 +37,8 @@ public:
     // Changes with every edit, and differs between drawings: a picture made of one stamp
     // stays right for as long as the stamp does.
     std::uint64_t Stamp() const { return stamp_; }
+    // The bitmaps of bitmap fills: the shape's fills name them by their index plus one.
+    const std::vector<std::shared_ptr<const BitmapPixels>>& Bitmaps() const { return bitmaps_; }
 
 private:
     void Edit();
@@ -40,6 +49,7 @@ private:
     swf::Styles& Styles();
 
     swf::Shape shape_;
+    std::vector<std::shared_ptr<const BitmapPixels>> bitmaps_;
     std::uint64_t stamp_ = 0;
     std::int32_t penX_ = 0, penY_ = 0;
     bool filling_ = false;

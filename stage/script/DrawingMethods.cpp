@@ -122,10 +122,11 @@ swf::Matrix GradientMatrix(Vm& vm, Object* o) {
     return m;
 }
 
-Value BeginGradientFill(Vm& vm, const Value& self, Args& args) {
-    Drawing* d = Target(vm, self);
-    if (d == nullptr || args.size() < 5) {
-        return Value();
+// The gradient of beginGradientFill's and lineGradientStyle's arguments: type, colours,
+// alphas, ratios, matrix, spread, interpolation and focal point; none when they name none.
+std::optional<swf::FillStyle> GradientFill(Vm& vm, Args& args) {
+    if (args.size() < 5) {
+        return std::nullopt;
     }
     const std::string type = ToString(vm, args[0]);
     const std::vector<Value> colors = Elements(args[1]);
@@ -134,8 +135,7 @@ Value BeginGradientFill(Vm& vm, const Value& self, Args& args) {
     const std::size_t count =
         std::min({colors.size(), alphas.size(), ratios.size(), std::size_t{15}});
     if ((type != "linear" && type != "radial") || count == 0) {
-        d->EndFill();
-        return Value();
+        return std::nullopt;
     }
     swf::FillStyle fill;
     fill.type = type == "linear" ? swf::FillType::LinearGradient : swf::FillType::RadialGradient;
@@ -158,7 +158,51 @@ Value BeginGradientFill(Vm& vm, const Value& self, Args& args) {
         fill.type = swf::FillType::FocalGradient;
         fill.gradient.focalPoint = std::clamp(focal, -1.0, 1.0);
     }
-    d->BeginFill(fill);
+    return fill;
+}
+
+Value BeginGradientFill(Vm& vm, const Value& self, Args& args) {
+    if (Drawing* d = Target(vm, self)) {
+        if (const std::optional<swf::FillStyle> fill = GradientFill(vm, args)) {
+            d->BeginFill(*fill);
+        } else {
+            d->EndFill();
+        }
+    }
+    return Value();
+}
+
+Value LineGradientStyle(Vm& vm, const Value& self, Args& args) {
+    Drawing* d = Target(vm, self);
+    const std::optional<swf::FillStyle> fill = GradientFill(vm, args);
+    if (d != nullptr && fill) {
+        d->SetLineFill(*fill);
+    }
+    return Value();
+}
+
+// beginBitmapFill(bitmap, matrix, repeat = true, smoothing = false): the matrix maps the
+// bitmap's pixels to the clip's.
+Value BeginBitmapFill(Vm& vm, const Value& self, Args& args) {
+    Drawing* d = Target(vm, self);
+    if (d == nullptr) {
+        return Value();
+    }
+    std::shared_ptr<const BitmapPixels> pixels = PixelsOf(vm, Arg(args, 0));
+    if (!pixels) {
+        d->EndFill();
+        return Value();
+    }
+    swf::FillStyle fill;
+    fill.matrix = {kTwips, 0, 0, kTwips, 0, 0};
+    if (Object* m = Arg(args, 1).ObjectOrNull()) {
+        fill.matrix = {NumberIn(vm, m, "a") * kTwips,  NumberIn(vm, m, "b") * kTwips,
+                       NumberIn(vm, m, "c") * kTwips,  NumberIn(vm, m, "d") * kTwips,
+                       NumberIn(vm, m, "tx") * kTwips, NumberIn(vm, m, "ty") * kTwips};
+    }
+    fill.bitmapRepeat = Arg(args, 2).IsUndefined() || ToBoolean(vm, Arg(args, 2));
+    fill.bitmapSmoothed = ToBoolean(vm, Arg(args, 3));
+    d->BeginBitmapFill(std::move(pixels), fill);
     return Value();
 }
 
@@ -210,10 +254,10 @@ Value Clear(Vm& vm, const Value& self, Args&) {
 // attachBitmap(bitmap, depth, pixelSnapping, smoothing): the bitmap as it is now, at a depth.
 Value AttachBitmap(Vm& vm, const Value& self, Args& args) {
     Clip* clip = vm.ClipOf(self);
-    std::optional<BitmapPixels> pixels = PixelsOf(Arg(args, 0));
+    std::shared_ptr<const BitmapPixels> pixels = PixelsOf(vm, Arg(args, 0));
     const double depth = ToNumber(vm, Arg(args, 1));
     if (clip != nullptr && clip->IsMovieClip() && pixels && std::isfinite(depth)) {
-        clip->AttachBitmap(std::move(*pixels), int(std::clamp(depth, -16384.0, 2130690045.0)),
+        clip->AttachBitmap(std::move(pixels), int(std::clamp(depth, -16384.0, 2130690045.0)),
                            ToBoolean(vm, Arg(args, 3)));
     }
     return Value();
@@ -226,6 +270,8 @@ void InstallDrawingMethods(Vm& vm, Object* proto) {
     vm.Method(proto, "lineStyle", LineStyle);
     vm.Method(proto, "beginFill", BeginFill);
     vm.Method(proto, "beginGradientFill", BeginGradientFill);
+    vm.Method(proto, "beginBitmapFill", BeginBitmapFill);
+    vm.Method(proto, "lineGradientStyle", LineGradientStyle);
     vm.Method(proto, "endFill", EndFill);
     vm.Method(proto, "moveTo", MoveTo);
     vm.Method(proto, "lineTo", LineTo);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,7 +144,7 @@ public:
     virtual Clip* Attach(std::string_view exportName, const std::string& name, int depth) = 0;
     virtual Clip* CreateEmpty(const std::string& name, int depth) = 0;
     // A bitmap shown at a depth, as it is now; null when refused.
-    virtual Clip* AttachBitmap(BitmapPixels, int, bool) { return nullptr; }
+    virtual Clip* AttachBitmap(std::shared_ptr<const BitmapPixels>, int, bool) { return nullptr; }
     virtual Clip* CreateText(const std::string& name, int depth, const ClipRect& box) = 0;
     virtual bool Remove() = 0;  // only objects made by scripts, or at a script's depth
     virtual void SwapDepths(int depth) = 0;

@@ -327,8 +327,8 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "loadMovie", LoadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
-    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "beginBitmapFill",
-                             "lineGradientStyle", "unloadMovie", "loadVariables"}) {
+    for (const char* name :
+         {"startDrag", "stopDrag", "getURL", "setMask", "unloadMovie", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
     InstallDrawingMethods(vm, proto);

@@ -43,6 +43,12 @@ void NewClip(Assembler& as, const std::string& name, double depth) {
     as.Push("createEmptyMovieClip").Op(kCallMethod).Op(kPop);
 }
 
+// Pushes new flash.display.BitmapData(10, 10, false, color).
+void NewBitmap(Assembler& as, double color) {
+    as.Push(color).PushBool(false).Push(10).Push(10).Push(4).Push("flash").Op(kGetVariable);
+    as.Push("display").Op(kGetMember).Push("BitmapData").Op(kNewMethod);
+}
+
 // A 100 x 100 stage whose first frame's script draws, and the picture after it.
 QImage Drawn(const Assembler& script) {
     const Bytes file =
@@ -80,8 +86,8 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     NewClip(as, "b", 3);
     as.Push("b").Op(kGetVariable).Push("_x").Push(80).Op(kSetMember);
     as.Push("b").Op(kGetVariable).Push("_y").Push(80).Op(kSetMember);
-    as.Push(5).Push(0).PushBool(false).Push(10).Push(10).Push(4).Push("flash").Op(kGetVariable);
-    as.Push("display").Op(kGetMember).Push("BitmapData").Op(kNewMethod);
+    as.Push(5);
+    NewBitmap(as, 0x000000);
     as.Push(2).Push("b").Op(kGetVariable).Push("attachBitmap").Op(kCallMethod).Op(kPop);
     // A band from black to white across x = 10 .. 50, y = 60 .. 70.
     as.Push("matrixType").Push("box").Push("x").Push(10).Push("y").Push(60).Push("w").Push(40);
@@ -97,6 +103,14 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     Call(as, "_root", "lineTo", {50, 70});
     Call(as, "_root", "lineTo", {10, 70});
     Call(as, "_root", "endFill", {});
+    // A square (10, 76) .. (30, 96) filled with a red bitmap, tiled.
+    NewBitmap(as, 0xFF0000);
+    as.Push(1).Push("_root").Op(kGetVariable).Push("beginBitmapFill").Op(kCallMethod).Op(kPop);
+    Call(as, "_root", "moveTo", {10, 76});
+    Call(as, "_root", "lineTo", {30, 76});
+    Call(as, "_root", "lineTo", {30, 96});
+    Call(as, "_root", "lineTo", {10, 96});
+    Call(as, "_root", "endFill", {});
     const QImage image = Drawn(as);
     EXPECT_LT(qRed(image.pixel(11, 65)), 0x20);
     EXPECT_GT(qRed(image.pixel(48, 65)), 0xE0);
@@ -107,6 +121,8 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     EXPECT_EQ(image.pixel(60, 50) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(20, 70) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(85, 85) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(15, 90) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(35, 90) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(95, 95) & 0xFFFFFF, 0xFFFFFFu);
 }
 
