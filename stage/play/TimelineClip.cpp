@@ -1,5 +1,6 @@
 // The display-object side of a timeline, as the scripts reach it (script::Clip).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -388,7 +389,7 @@ script::Clip* TimelineInstance::CreateText(const std::string& name, int depth,
 
 script::Clip* TimelineInstance::AttachBitmap(std::shared_ptr<const script::BitmapPixels> pixels,
                                              int depth, bool smoothing) {
-    static std::uint64_t stamps = 0;
+    static std::atomic<std::uint64_t> stamps{0};
     TimelineInstance* made = PlaceScripted(EmptyTimeline(), 0, "", depth);
     if (made != nullptr) {
         made->bitmap_ = std::make_unique<AttachedBitmap>(
