@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 
 namespace script {
 
@@ -176,7 +178,20 @@ void Drawing::CurveTo(std::int32_t controlX, std::int32_t controlY, std::int32_t
     edge.controlDy = controlY - penY_;
     edge.anchorDx = x - controlX;
     edge.anchorDy = y - controlY;
-    Include(controlX, controlY);
+    // The curve bulges out no further than its turning point on each axis.
+    const auto extreme = [](double from, double control, double to) {
+        const double bend = from - 2 * control + to;
+        const double t = bend != 0 ? (from - control) / bend : -1;
+        return t > 0 && t < 1 ? std::optional<double>((1 - t) * (1 - t) * from +
+                                                      2 * t * (1 - t) * control + t * t * to)
+                              : std::nullopt;
+    };
+    if (const auto ex = extreme(penX_, controlX, x)) {
+        Include(std::int32_t(std::lround(*ex)), penY_);
+    }
+    if (const auto ey = extreme(penY_, controlY, y)) {
+        Include(penX_, std::int32_t(std::lround(*ey)));
+    }
     AddEdge(edge, x, y);
 }
 
