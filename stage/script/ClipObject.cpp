@@ -5,6 +5,7 @@
 
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
+#include "stage/script/Drawing.h"
 #include "stage/script/Vm.h"
 
 namespace script {
@@ -185,6 +186,11 @@ bool ClipObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) {
     }
     SetClipProperty(vm, clip, p, value);
     return true;
+}
+
+std::size_t ClipObject::OwnedBytes() const {
+    const Drawing* drawing = clip != nullptr ? clip->Graphics(false) : nullptr;
+    return drawing != nullptr ? drawing->Bytes() : 0;
 }
 
 void ClipObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {

@@ -20,6 +20,15 @@ swf::ShapeRecord StyleChange() {
 
 }  // namespace
 
+std::size_t Drawing::Bytes() const {
+    std::size_t bytes = shape_.records.size() * sizeof(swf::ShapeRecord);
+    for (const swf::Styles& styles : shape_.extraStyles) {
+        bytes += sizeof(swf::Styles) + styles.fills.size() * sizeof(swf::FillStyle) +
+                 styles.lines.size() * sizeof(swf::LineStyle);
+    }
+    return bytes + shape_.styles.lines.size() * sizeof(swf::LineStyle);
+}
+
 void Drawing::Edit() {
     stamp_ = NextStamp();
 }

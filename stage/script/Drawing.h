@@ -32,6 +32,8 @@ public:
     void Clear();
 
     bool Empty() const { return !any_; }
+    // About what the drawing holds in memory, bitmaps aside (their copies are counted apart).
+    std::size_t Bytes() const;
     // The drawn shape with its bounds, strokes' widths included.
     const swf::Shape& Shape() const { return shape_; }
     // Changes with every edit, and differs between drawings: a picture made of one stamp

@@ -16,9 +16,17 @@ constexpr double kTwips = 20;
 // The gradient square is 32768 twips wide: a box's size is given against it in pixels.
 constexpr double kGradientSquare = 1638.4;
 
+// The drawing a method edits. An edit adds a few records and may add a style array: that is
+// counted against the memory budget first (the clip's object counts the drawing from the next
+// collection on).
 Drawing* Target(Vm& vm, const Value& self) {
     Clip* clip = vm.ClipOf(self);
-    return clip != nullptr ? clip->Graphics(true) : nullptr;
+    if (clip == nullptr) {
+        return nullptr;
+    }
+    vm.heap.Charge(4 * sizeof(swf::ShapeRecord) + sizeof(swf::Styles) + sizeof(swf::FillStyle) +
+                   sizeof(swf::LineStyle));
+    return clip->Graphics(true);
 }
 
 // A coordinate in twips, or false for what is not a finite number.
