@@ -6,6 +6,8 @@
 #include <string>
 
 #include "stage/play/MoviePlayback.h"
+#include "stage/play/ScriptStage.h"
+#include "stage/play/Timeline.h"
 #include "stage/read/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
 #include "tests/stage/SwfScriptBytes.h"
@@ -124,6 +126,26 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     EXPECT_EQ(image.pixel(15, 90) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(image.pixel(35, 90) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(95, 95) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(ScriptDrawing, DrawingWithoutEndStopsAtTheMemoryBudget) {
+    Assembler body;
+    Call(body, "_root", "lineTo", {10, 10});
+    Assembler loop = body;
+    loop.Jump(std::int16_t(-std::int16_t(body.Size()) - 5));
+    const Bytes file =
+        Movie({0, 2000, 0, 2000}, {DoAction({loop.Bytes()}), ShowFrame(), End()}, 24, 8);
+    const SwfReadResult read = ReadSwf(file.data(), file.size());
+    ASSERT_TRUE(read.Ok());
+    ScriptSettings settings;
+    settings.budget.memoryBytes = std::size_t{1} << 20;
+    ScriptStage scripts(*read.movie, settings);
+    DisplayBudget budget;
+    TimelineInstance root(*read.movie, read.movie->timeline, budget, 0, &scripts);
+    scripts.SetRoot(&root);
+    scripts.RunQueue();
+    ASSERT_NE(root.Drawn(), nullptr);
+    EXPECT_LT(root.Drawn()->Bytes(), settings.budget.memoryBytes);
 }
 
 }  // namespace
