@@ -132,6 +132,10 @@ public:
     bool HitTestPoint(double x, double y, bool shape) override;
     int BlendMode() override;
     void SetBlendMode(int mode) override;
+    bool CacheAsBitmap() override { return Placement().effects.cacheAsBitmap; }
+    void SetCacheAsBitmap(bool cached) override { Placement().effects.cacheAsBitmap = cached; }
+    std::optional<std::uint32_t> OpaqueBackground() override;
+    void SetOpaqueBackground(std::optional<std::uint32_t> color) override;
     script::Drawing* Graphics(bool create) override;
     script::ClipMatrix Matrix() override;
     void SetMatrix(const script::ClipMatrix& m) override;

@@ -639,4 +639,22 @@ void TimelineInstance::SetColors(const script::ClipColors& c) {
     place.scriptTransformed = true;
 }
 
+std::optional<std::uint32_t> TimelineInstance::OpaqueBackground() {
+    const LayerEffects& e = Placement().effects;
+    if (!e.hasBackground) {
+        return std::nullopt;
+    }
+    return std::uint32_t(e.background.r) << 16 | std::uint32_t(e.background.g) << 8 |
+           e.background.b;
+}
+
+void TimelineInstance::SetOpaqueBackground(std::optional<std::uint32_t> color) {
+    LayerEffects& e = Placement().effects;
+    e.hasBackground = color.has_value();
+    if (color) {
+        e.background = {std::uint8_t(*color >> 16), std::uint8_t(*color >> 8), std::uint8_t(*color),
+                        255};
+    }
+}
+
 }  // namespace stage

@@ -170,6 +170,11 @@ public:
     // Blend mode as the numbers of PlaceObject3 (1 normal .. 14 hard light).
     virtual int BlendMode() { return 1; }
     virtual void SetBlendMode(int) {}
+    // Drawn through a bitmap of its own; an opaque colour (0xRRGGBB) under what it draws.
+    virtual bool CacheAsBitmap() { return false; }
+    virtual void SetCacheAsBitmap(bool) {}
+    virtual std::optional<std::uint32_t> OpaqueBackground() { return std::nullopt; }
+    virtual void SetOpaqueBackground(std::optional<std::uint32_t>) {}
 
     // The script object bound to this display object (kept by the machine).
     Object* scriptObject = nullptr;
