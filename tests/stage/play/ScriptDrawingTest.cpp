@@ -113,6 +113,12 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     Call(as, "_root", "lineTo", {30, 96});
     Call(as, "_root", "lineTo", {10, 96});
     Call(as, "_root", "endFill", {});
+    // A clip with an opaque cyan background under a thin diagonal, (55, 80) .. (65, 90).
+    NewClip(as, "o", 4);
+    as.Push("o").Op(kGetVariable).Push("opaqueBackground").Push(0x00FFFF).Op(kSetMember);
+    Call(as, "o", "lineStyle", {1, 0xFF0000});
+    Call(as, "o", "moveTo", {55, 80});
+    Call(as, "o", "lineTo", {65, 90});
     const QImage image = Drawn(as);
     EXPECT_LT(qRed(image.pixel(11, 65)), 0x20);
     EXPECT_GT(qRed(image.pixel(48, 65)), 0xE0);
@@ -125,6 +131,8 @@ TEST(ScriptDrawing, FillsStrokesGradientsAndBitmapsAreDrawnBeneathChildren) {
     EXPECT_EQ(image.pixel(85, 85) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(image.pixel(15, 90) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(image.pixel(35, 90) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(57, 88) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(image.pixel(52, 88) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(95, 95) & 0xFFFFFF, 0xFFFFFFu);
 }
 
