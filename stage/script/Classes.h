@@ -29,6 +29,8 @@ void InstallGeometry(Vm& vm);
 // flash.geom.Transform, and MovieClip's transform from SWF 8.
 void InstallTransform(Vm& vm);
 void InstallNetStream(Vm& vm);
+// The metadata an FLV file's first onMetaData script tag holds, or an empty object.
+Value FlvMetadata(Vm& vm, std::string_view file);
 void InstallBitmapData(Vm& vm);
 // A copy of a BitmapData's pixels for the display to show; null for what is not one (or one
 // disposed of), or when the copies shown would pass their budget.

@@ -29,13 +29,14 @@ Value Play(Vm& vm, const Value& self, Args& args) {
     if (self.ObjectOrNull() == nullptr) {
         return Value();
     }
-    if (!vm.Host().ReadFile(ToString(vm, Arg(args, 0)))) {
+    const std::optional<std::string> file = vm.Host().ReadFile(ToString(vm, Arg(args, 0)));
+    if (!file) {
         Status(vm, self, "error", "NetStream.Play.StreamNotFound");
         return Value();
     }
     Status(vm, self, "status", "NetStream.Play.Start");
     Status(vm, self, "status", "NetStream.Buffer.Full");
-    Later(vm, self, "onMetaData", Value(vm.NewObject()));
+    Later(vm, self, "onMetaData", FlvMetadata(vm, *file));
     return Value();
 }
 
