@@ -56,6 +56,16 @@ ConvertedShape BitmapRectangle(std::uint16_t id, const QImage& image) {
     return shape;
 }
 
+// A script's bitmap as an image; null when there is no memory for it.
+QImage ImageOf(const script::BitmapPixels& pixels) {
+    QImage image(pixels.width, pixels.height, kFormat);
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy_n(pixels.argb.data() + std::size_t(y) * std::size_t(pixels.width), pixels.width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
 }  // namespace
 
 Compositor::Compositor(std::shared_ptr<const swf::Movie> movie)
@@ -143,15 +153,75 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
     if (!rest) {
         return;
     }
-    const QTransform stage = StageTransform(target.size());
+    const QTransform stage = ToQTransform(root.RootMatrix()) * StageTransform(target.size());
     ShapePainter painter(target, quality == RenderQuality::High, scratch_);
-    DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget, &characters_},
-              *rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
+    const Pass pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget, &characters_};
+    DrawDrawn(pass, root, stage, swf::ColorTransform{});
+    DrawRange(pass, *rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
+    for (auto* cache : {&drawn_, &attached_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            it = it->second.used ? std::next(it) : cache->erase(it);
+        }
+        for (auto& [stamp, entry] : *cache) {
+            entry.used = false;
+        }
+    }
+}
+
+void Compositor::DrawAttached(const Pass& pass, const TimelineInstance& clip,
+                              const QTransform& transform, const swf::ColorTransform& colors) {
+    const TimelineInstance::AttachedBitmap* bitmap = clip.Bitmap();
+    if (bitmap == nullptr) {
+        return;
+    }
+    auto it = attached_.find(bitmap->stamp);
+    if (it == attached_.end()) {
+        const QImage image = ImageOf(*bitmap->pixels);
+        if (image.isNull()) {
+            pass.budget->RefuseMemory();
+            return;
+        }
+        ConvertedShape shape = BitmapRectangle(0, image);
+        shape.layers[0].fills[0].style.bitmapSmoothed = bitmap->smoothing;
+        const BitmapImages images{{0, std::make_shared<BitmapPyramid>(image)}};
+        it = attached_.emplace(bitmap->stamp, DrawnEntry{BuildRenderShape(shape, images)}).first;
+    }
+    it->second.used = true;
+    pass.painter.Draw(it->second.shape, transform, QTransform(), colors, pass.asMask);
+}
+
+void Compositor::DrawDrawn(const Pass& pass, const TimelineInstance& clip,
+                           const QTransform& transform, const swf::ColorTransform& colors) {
+    const script::Drawing* drawn = clip.Drawn();
+    if (drawn == nullptr) {
+        return;
+    }
+    auto it = drawn_.find(drawn->Stamp());
+    if (it == drawn_.end()) {
+        BitmapImages images;
+        for (std::size_t i = 0; i < drawn->Bitmaps().size(); ++i) {
+            QImage image = ImageOf(*drawn->Bitmaps()[i]);
+            if (image.isNull()) {
+                pass.budget->RefuseMemory();
+                return;
+            }
+            images.emplace(std::uint16_t(i + 1), std::make_shared<BitmapPyramid>(image));
+        }
+        it = drawn_
+                 .emplace(drawn->Stamp(),
+                          DrawnEntry{BuildRenderShape(ConvertShape(drawn->Shape()), images)})
+                 .first;
+    }
+    it->second.used = true;
+    pass.painter.Draw(it->second.shape, transform, QTransform(), colors, pass.asMask);
 }
 
 // The leading shapes of the root, up to the first sprite or mask: they can be drawn ahead.
 std::vector<Compositor::ObjectKey> Compositor::StillKeys(const TimelineInstance& root) {
     std::vector<ObjectKey> keys;
+    if (root.Drawn() != nullptr || root.RootMatrix() != swf::Matrix{}) {
+        return keys;  // drawn beneath them all, or moved
+    }
     for (const auto& [depth, object] : root.Objects()) {
         if (object.sprite || object.clipDepth != 0 || NeedsLayer(object.effects) ||
             !object.visible) {
@@ -303,6 +373,8 @@ void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
         const auto& children = object.sprite->Objects();
         Pass inner = pass;
         inner.characters = &CharactersOf(object.sprite->Movie());
+        DrawDrawn(inner, *object.sprite, transform, objectColors);
+        DrawAttached(inner, *object.sprite, transform, objectColors);
         DrawRange(inner, children.begin(), children.end(), transform, objectColors, maskNesting);
         return;
     }

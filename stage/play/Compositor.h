@@ -84,6 +84,11 @@ private:
                      const swf::ColorTransform& colors, int maskNesting);
     void DrawContent(const Pass& pass, const DisplayObject& object, const QTransform& transform,
                      const swf::ColorTransform& objectColors, int maskNesting);
+    // What scripts drew into a clip, beneath its children.
+    void DrawDrawn(const Pass& pass, const TimelineInstance& clip, const QTransform& transform,
+                   const swf::ColorTransform& colors);
+    void DrawAttached(const Pass& pass, const TimelineInstance& clip, const QTransform& transform,
+                      const swf::ColorTransform& colors);
     void DrawMasked(const Pass& pass, const DisplayObject& mask, ObjectIterator begin,
                     ObjectIterator end, const QTransform& parent, const swf::ColorTransform& colors,
                     int maskNesting);
@@ -119,9 +124,16 @@ private:
     Characters characters_;
     // Loaded movies live as long as the scripts that loaded them, which outlive no drawing.
     std::map<const swf::Movie*, Characters> loaded_;
-    std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
-    std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
-    QImage still_;                      // background and the objects of stillKeys_
+    // The pictures of scripts' drawings by their stamps, kept while frames show them.
+    struct DrawnEntry {
+        RenderShape shape;
+        bool used = false;
+    };
+    std::map<std::uint64_t, DrawnEntry> drawn_;
+    std::map<std::uint64_t, DrawnEntry> attached_;  // bitmaps scripts attached, by stamp
+    std::vector<ObjectKey> lastKeys_;               // the still-drawable objects of the last frame
+    std::vector<ObjectKey> stillKeys_;              // the objects drawn into still_
+    QImage still_;                                  // background and the objects of stillKeys_
     RenderQuality stillQuality_ = RenderQuality::High;
     ShapeScratch scratch_;
 };

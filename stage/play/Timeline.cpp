@@ -268,6 +268,7 @@ void TimelineInstance::Place(const swf::Place& place) {
     DisplayObject& object = existing->second;
     if (!place.move) {
         object.matrix = swf::Matrix{};
+        object.pose.reset();
         object.cxform = swf::Cxform{};
         object.effects.filters = nullptr;
         object.effects.blendMode = swf::BlendMode::Normal;
@@ -356,6 +357,8 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(frameIndex_);
         append(playing_);
     }
+    append(drawing_ ? drawing_->Stamp() : std::uint64_t{0});
+    append(bitmap_ ? bitmap_->stamp : std::uint64_t{0});
     for (const auto& [depth, object] : objects_) {
         append(depth);
         append(object.characterId);

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/draw/RenderShape.h"
 #include "stage/effects/LayerEffects.h"
+#include "stage/script/Drawing.h"
 #include "stage/script/Host.h"
 #include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
@@ -43,6 +46,12 @@ struct DisplayObject {
     // Set once a script moves, scales, turns or fades it: the timeline's moves then leave its
     // matrix and colour transform alone.
     bool scriptTransformed = false;
+    // The scales (signed, in percent) and turn (degrees) a script last set, read back as set:
+    // a matrix cannot tell a negative scale from a half turn.
+    struct Pose {
+        double xScale = 100, yScale = 100, rotation = 0;
+    };
+    std::optional<Pose> pose;
 };
 
 // With scripts, a timeline is also the display object the scripts see (script::Clip): its
@@ -114,6 +123,15 @@ public:
     Clip* Attach(std::string_view exportName, const std::string& name, int depth) override;
     Clip* CreateEmpty(const std::string& name, int depth) override;
     Clip* CreateText(const std::string& name, int depth, const script::ClipRect& box) override;
+    Clip* AttachBitmap(std::shared_ptr<const script::BitmapPixels> pixels, int depth,
+                       bool smoothing) override;
+    // A bitmap a script attached, shown as this clip's content: one pixel to 20 twips.
+    struct AttachedBitmap {
+        std::shared_ptr<const script::BitmapPixels> pixels;
+        bool smoothing = false;
+        std::uint64_t stamp = 0;  // differs between bitmaps
+    };
+    const AttachedBitmap* Bitmap() const { return bitmap_.get(); }
     bool Remove() override;
     void SwapDepths(int depth) override;
     int NextHighestDepth() override;
@@ -124,6 +142,21 @@ public:
     bool HitTestPoint(double x, double y, bool shape) override;
     int BlendMode() override;
     void SetBlendMode(int mode) override;
+    bool CacheAsBitmap() override { return Placement().effects.cacheAsBitmap; }
+    void SetCacheAsBitmap(bool cached) override { Placement().effects.cacheAsBitmap = cached; }
+    std::optional<std::uint32_t> OpaqueBackground() override;
+    void SetOpaqueBackground(std::optional<std::uint32_t> color) override;
+    script::Drawing* Graphics(bool create) override;
+    script::ClipMatrix Matrix() override;
+    void SetMatrix(const script::ClipMatrix& m) override;
+    script::ClipColors Colors() override;
+    void SetColors(const script::ClipColors& c) override;
+    // Where scripts put the root on the stage; the identity unless they move it.
+    const swf::Matrix& RootMatrix() const { return rootPlace_.matrix; }
+    // What scripts drew into this clip, beneath its children; null when nothing.
+    const script::Drawing* Drawn() const {
+        return drawing_ && !drawing_->Empty() ? drawing_.get() : nullptr;
+    }
 
 private:
     void Append(std::string& out, bool withPlayheads) const;
@@ -131,6 +164,10 @@ private:
     TimelineInstance* PlaceScripted(const swf::Timeline& timeline, std::uint16_t characterId,
                                     const std::string& name, int depth);
     swf::Matrix WorldMatrix() const;
+    // The scales and turn as scripts read them.
+    DisplayObject::Pose Pose() const;
+    // _width and _height: the box in the parent's space.
+    std::pair<double, double> OuterSize();
     void Rebind();
     void ApplyFrame(std::size_t index);
     void QueueSpriteSounds(std::size_t index);
@@ -169,6 +206,13 @@ private:
     std::string placedDigest_;      // what the field showed when it was placed
     std::string shapeDigest_;       // what textShape_ shows
     std::unique_ptr<RenderShape> textShape_;
+    std::unique_ptr<script::Drawing> drawing_;
+    std::unique_ptr<AttachedBitmap> bitmap_;
+    // For the root, which no object places: what scripts set of its placement.
+    DisplayObject rootPlace_;
+    // The object that places this clip, or rootPlace_ for the root.
+    DisplayObject& Placement() { return owner_ != nullptr ? *owner_ : rootPlace_; }
+    const DisplayObject& Placement() const { return owner_ != nullptr ? *owner_ : rootPlace_; }
 };
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 // The display-object side of a timeline, as the scripts reach it (script::Clip).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -141,9 +142,18 @@ int TimelineInstance::Depth() {
     return -kDepthOffset;
 }
 
+DisplayObject::Pose TimelineInstance::Pose() const {
+    if (Placement().pose) {
+        return *Placement().pose;
+    }
+    const swf::Matrix& m = Placement().matrix;
+    return {std::hypot(m.a, m.b) * 100, std::hypot(m.c, m.d) * 100,
+            std::atan2(m.b, m.a) * 180 / kPi};
+}
+
 double TimelineInstance::Get(script::ClipProperty property) {
     using P = script::ClipProperty;
-    const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    const swf::Matrix& m = Placement().matrix;
     const double textX = text_ ? text_->box.xMin : 0;
     const double textY = text_ ? text_->box.yMin : 0;
     switch (property) {
@@ -152,28 +162,24 @@ double TimelineInstance::Get(script::ClipProperty property) {
         case P::Y:
             return m.ty / swf::kTwipsPerPixel + textY;
         case P::XScale:
-            return std::hypot(m.a, m.b) * 100;
+            return Pose().xScale;
         case P::YScale:
-            return std::hypot(m.c, m.d) * 100;
+            return Pose().yScale;
         case P::Rotation:
-            return std::atan2(m.b, m.a) * 180 / kPi;
+            return Pose().rotation;
         case P::Alpha:
-            return owner_ != nullptr ? owner_->cxform.aMul * 100.0 / 256 : 100;
+            return Placement().cxform.aMul * 100.0 / 256;
         case P::Visible:
-            return owner_ == nullptr || owner_->visible ? 1 : 0;
+            return Placement().visible ? 1 : 0;
         case P::CurrentFrame:
             return double(frameIndex_ + 1);
         case P::TotalFrames:
         case P::FramesLoaded:
             return double(timeline_.frames.size());
-        case P::Width: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            return (r.xMax - r.xMin);
-        }
-        case P::Height: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            return (r.yMax - r.yMin);
-        }
+        case P::Width:
+            return OuterSize().first;
+        case P::Height:
+            return OuterSize().second;
         case P::HighQuality:
             return 1;
         case P::FocusRect:
@@ -185,26 +191,30 @@ double TimelineInstance::Get(script::ClipProperty property) {
     }
 }
 
+std::pair<double, double> TimelineInstance::OuterSize() {
+    // Flash measures between sides it puts on whole twips.
+    const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
+    const auto length = [](double from, double to) {
+        return (std::round(to * swf::kTwipsPerPixel) - std::round(from * swf::kTwipsPerPixel)) /
+               swf::kTwipsPerPixel;
+    };
+    return {length(r.xMin, r.xMax), length(r.yMin, r.yMax)};
+}
+
 void TimelineInstance::Set(script::ClipProperty property, double value) {
     using P = script::ClipProperty;
-    if (owner_ == nullptr || !std::isfinite(value)) {
+    if (!std::isfinite(value)) {
         return;
     }
-    swf::Matrix& m = owner_->matrix;
+    DisplayObject& place = Placement();
+    swf::Matrix& m = place.matrix;
     if (text_ && SetTextFieldPlace(*text_, m, property, value)) {
-        owner_->scriptTransformed = true;
+        place.scriptTransformed = true;
         return;
     }
-    const double xScale = std::hypot(m.a, m.b);
-    const double yScale = std::hypot(m.c, m.d);
-    const double rotation = std::atan2(m.b, m.a);
-    const double skew = std::atan2(-m.c, m.d);
-    auto rebuild = [&m](double sx, double sy, double rot, double sk) {
-        m.a = sx * std::cos(rot);
-        m.b = sx * std::sin(rot);
-        m.c = -sy * std::sin(sk);
-        m.d = sy * std::cos(sk);
-    };
+    const DisplayObject::Pose old = Pose();
+    DisplayObject::Pose pose = old;
+    const double oldRotation = old.rotation * kPi / 180;
     switch (property) {
         case P::X:
             m.tx = std::round(value * swf::kTwipsPerPixel);
@@ -213,10 +223,10 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             m.ty = std::round(value * swf::kTwipsPerPixel);
             break;
         case P::XScale:
-            rebuild(value / 100, yScale, rotation, skew);
+            pose.xScale = value;
             break;
         case P::YScale:
-            rebuild(xScale, value / 100, rotation, skew);
+            pose.yScale = value;
             break;
         case P::Rotation: {
             double degrees = std::fmod(value, 360);
@@ -225,33 +235,55 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
             } else if (degrees < -180) {
                 degrees += 360;
             }
-            const double r = degrees * kPi / 180;
-            rebuild(xScale, yScale, r, skew + (r - rotation));
+            pose.rotation = degrees;
             break;
         }
         case P::Alpha:
-            owner_->cxform.aMul = std::int32_t(std::clamp(value, -32768.0, 32767.0) * 256 / 100);
+            place.cxform.aMul = std::int32_t(std::clamp(value, -32768.0, 32767.0) * 256 / 100);
             break;
         case P::Visible:
-            owner_->visible = value != 0;
+            place.visible = value != 0;
             return;
         case P::Width:
         case P::Height: {
-            const script::ClipRect r = Bounds(parent_ != nullptr ? parent_ : this);
-            const double size = property == P::Width ? r.xMax - r.xMin : r.yMax - r.yMin;
-            // An empty clip given a size is scaled to nothing, as Flash does.
-            const double f = size > 0 ? value / size : 0;
-            if (property == P::Width) {
-                rebuild(xScale * f, yScale, rotation, skew);
-            } else {
-                rebuild(xScale, yScale * f, rotation, skew);
-            }
+            // Flash sizes a clip as if it were scaled after it is turned: the own box turned
+            // gives the lengths each scale stretches. A clip with nothing in it is scaled to
+            // nothing.
+            const script::ClipRect own = Bounds(this);
+            const double w = own.xMax - own.xMin;
+            const double h = own.yMax - own.yMin;
+            const double cos = std::abs(std::cos(oldRotation));
+            const double sin = std::abs(std::sin(oldRotation));
+            const double across = cos * w + sin * h;
+            const double down = sin * w + cos * h;
+            const auto [width, height] = OuterSize();
+            const double wantWidth = property == P::Width ? value : width;
+            const double wantHeight = property == P::Height ? value : height;
+            pose.xScale = across > 0 ? wantWidth / across * 100 : 0;
+            pose.yScale = down > 0 ? wantHeight / down * 100 : 0;
             break;
         }
         default:
             return;
     }
-    owner_->scriptTransformed = true;
+    if (property != P::X && property != P::Y && property != P::Alpha) {
+        // The angle between the axes stays, as the timeline or a script left it.
+        const double xSign = old.xScale < 0 ? -1 : 1;
+        const double ySign = old.yScale < 0 ? -1 : 1;
+        const double skew =
+            (m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0)
+                ? 0
+                : std::atan2(-m.c * ySign, m.d * ySign) - std::atan2(m.b * xSign, m.a * xSign);
+        const double rotation = pose.rotation * kPi / 180;
+        const double sx = pose.xScale / 100;
+        const double sy = pose.yScale / 100;
+        m.a = sx * std::cos(rotation);
+        m.b = sx * std::sin(rotation);
+        m.c = -sy * std::sin(rotation + skew);
+        m.d = sy * std::cos(rotation + skew);
+        place.pose = pose;
+    }
+    place.scriptTransformed = true;
 }
 
 void TimelineInstance::GotoFrame(std::size_t frame, bool play) {
@@ -342,6 +374,7 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
     const std::uint16_t clipDepth = owner_->clipDepth;
     const LayerEffects effects = owner_->effects;
     const bool visible = owner_->visible;
+    const std::optional<DisplayObject::Pose> pose = owner_->pose;
     TimelineInstance* made = parent_->PlaceScripted(timeline_, owner_->characterId, name, depth);
     if (made != nullptr && text_) {
         // A text field's copy starts from its tag as the field did; what scripts changed in
@@ -361,6 +394,10 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
         object.clipDepth = clipDepth;
         object.effects = effects;
         object.visible = visible;
+        object.pose = pose;
+        if (drawing_) {
+            made->drawing_ = std::make_unique<script::Drawing>(*drawing_);
+        }
     }
     return made;
 }
@@ -393,6 +430,17 @@ script::Clip* TimelineInstance::CreateText(const std::string& name, int depth,
     made->owner_->matrix.tx = std::round(box.xMin * swf::kTwipsPerPixel);
     made->owner_->matrix.ty = std::round(box.yMin * swf::kTwipsPerPixel);
     made->text_->box = {0, 0, box.xMax - box.xMin, box.yMax - box.yMin};
+    return made;
+}
+
+script::Clip* TimelineInstance::AttachBitmap(std::shared_ptr<const script::BitmapPixels> pixels,
+                                             int depth, bool smoothing) {
+    static std::atomic<std::uint64_t> stamps{0};
+    TimelineInstance* made = PlaceScripted(EmptyTimeline(), 0, "", depth);
+    if (made != nullptr) {
+        made->bitmap_ = std::make_unique<AttachedBitmap>(
+            AttachedBitmap{std::move(pixels), smoothing, ++stamps});
+    }
     return made;
 }
 
@@ -512,11 +560,9 @@ script::Clip* TimelineInstance::AtDepth(int depth) {
 }
 
 swf::Matrix TimelineInstance::WorldMatrix() const {
-    swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    swf::Matrix m = Placement().matrix;
     for (const TimelineInstance* p = parent_; p != nullptr; p = p->parent_) {
-        if (p->owner_ != nullptr) {
-            m = Multiply(p->owner_->matrix, m);
-        }
+        m = Multiply(p->Placement().matrix, m);
     }
     return m;
 }
@@ -542,6 +588,14 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
         }
     };
     auto walk = [&](auto&& self, const TimelineInstance& t, const swf::Matrix& m) -> void {
+        if (const script::Drawing* drawn = t.Drawn()) {
+            const swf::Rect& r = drawn->Shape().bounds;
+            corners(m, r.xMin, r.yMin, r.xMax, r.yMax);
+        }
+        if (t.bitmap_) {
+            const double px = swf::kTwipsPerPixel;
+            corners(m, 0, 0, t.bitmap_->pixels->width * px, t.bitmap_->pixels->height * px);
+        }
         if (t.text_) {
             const double px = swf::kTwipsPerPixel;
             const script::ClipRect& b = t.text_->box;
@@ -626,6 +680,59 @@ int TimelineInstance::BlendMode() {
 void TimelineInstance::SetBlendMode(int mode) {
     if (owner_ != nullptr) {
         owner_->effects.blendMode = swf::BlendMode(mode);
+    }
+}
+
+script::Drawing* TimelineInstance::Graphics(bool create) {
+    if (!drawing_ && create && IsMovieClip()) {
+        drawing_ = std::make_unique<script::Drawing>();
+    }
+    return drawing_.get();
+}
+
+script::ClipMatrix TimelineInstance::Matrix() {
+    const swf::Matrix& m = Placement().matrix;
+    return {m.a, m.b, m.c, m.d, m.tx / swf::kTwipsPerPixel, m.ty / swf::kTwipsPerPixel};
+}
+
+void TimelineInstance::SetMatrix(const script::ClipMatrix& m) {
+    DisplayObject& place = Placement();
+    place.matrix = {m.a,
+                    m.b,
+                    m.c,
+                    m.d,
+                    std::round(m.tx * swf::kTwipsPerPixel),
+                    std::round(m.ty * swf::kTwipsPerPixel)};
+    place.pose.reset();
+    place.scriptTransformed = true;
+}
+
+script::ClipColors TimelineInstance::Colors() {
+    const swf::Cxform& c = Placement().cxform;
+    return {{c.rMul, c.gMul, c.bMul, c.aMul}, {c.rAdd, c.gAdd, c.bAdd, c.aAdd}};
+}
+
+void TimelineInstance::SetColors(const script::ClipColors& c) {
+    DisplayObject& place = Placement();
+    place.cxform = {c.mul[0], c.mul[1], c.mul[2], c.mul[3], c.add[0], c.add[1], c.add[2], c.add[3]};
+    place.scriptTransformed = true;
+}
+
+std::optional<std::uint32_t> TimelineInstance::OpaqueBackground() {
+    const LayerEffects& e = Placement().effects;
+    if (!e.hasBackground) {
+        return std::nullopt;
+    }
+    return std::uint32_t(e.background.r) << 16 | std::uint32_t(e.background.g) << 8 |
+           e.background.b;
+}
+
+void TimelineInstance::SetOpaqueBackground(std::optional<std::uint32_t> color) {
+    LayerEffects& e = Placement().effects;
+    e.hasBackground = color.has_value();
+    if (color) {
+        e.background = {std::uint8_t(*color >> 16), std::uint8_t(*color >> 8), std::uint8_t(*color),
+                        255};
     }
 }
 

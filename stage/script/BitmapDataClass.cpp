@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,9 @@
 namespace script {
 
 namespace {
+
+// The copies of bitmaps the display shows for scripts, in all; one past it is not shown.
+constexpr std::size_t kMaxShownBitmapBytes = std::size_t{128} << 20;
 
 // Colour channels scaled by alpha, rounded; and back, rounding halves down.
 std::uint32_t Premultiply(std::uint32_t argb) {
@@ -533,6 +537,27 @@ Value Nothing(Vm&, const Value&, Args&) {
 }
 
 }  // namespace
+
+std::shared_ptr<const BitmapPixels> PixelsOf(Vm& vm, const Value& bitmap) {
+    const BitmapObject* b = Bitmap(bitmap);
+    if (b == nullptr) {
+        return nullptr;
+    }
+    const std::size_t bytes = std::size_t(b->width) * std::size_t(b->height) * 4;
+    const std::shared_ptr<std::atomic<std::size_t>> held = vm.shownBitmapBytes;
+    if (*held + bytes > kMaxShownBitmapBytes) {
+        return nullptr;
+    }
+    auto* pixels = new BitmapPixels{b->width, b->height, b->pixels};
+    if (pixels->argb.empty()) {
+        pixels->argb.assign(std::size_t(b->width) * std::size_t(b->height), b->fill);
+    }
+    *held += bytes;
+    return std::shared_ptr<const BitmapPixels>(pixels, [held, bytes](const BitmapPixels* p) {
+        *held -= bytes;
+        delete p;
+    });
+}
 
 void InstallBitmapData(Vm& vm) {
     Object* flash = vm.global->Get(vm, "flash").ObjectOrNull();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +22,19 @@ void InstallMath(Vm& vm);
 void InstallDate(Vm& vm);
 void InstallError(Vm& vm);
 void InstallMovieClip(Vm& vm);
+void InstallDrawingMethods(Vm& vm, Object* movieClipProto);
 void InstallStageObjects(Vm& vm);
 void InstallXml(Vm& vm);
 void InstallGeometry(Vm& vm);
+// flash.geom.Transform, and MovieClip's transform from SWF 8.
+void InstallTransform(Vm& vm);
+void InstallNetStream(Vm& vm);
+// The metadata an FLV file's first onMetaData script tag holds, or an empty object.
+Value FlvMetadata(Vm& vm, std::string_view file);
 void InstallBitmapData(Vm& vm);
+// A copy of a BitmapData's pixels for the display to show; null for what is not one (or one
+// disposed of), or when the copies shown would pass their budget.
+std::shared_ptr<const BitmapPixels> PixelsOf(Vm& vm, const Value& bitmap);
 void InstallBroadcaster(Vm& vm);
 void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.

@@ -5,6 +5,7 @@
 
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
+#include "stage/script/Drawing.h"
 #include "stage/script/Vm.h"
 
 namespace script {
@@ -18,6 +19,24 @@ constexpr std::array<std::string_view, std::size_t(ClipProperty::Count)> kNames 
     "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
     "_xmouse",      "_ymouse",
 };
+
+// Up to SWF 6 every object's _focusrect is the movie's; from SWF 7 only the root's is, and
+// the others keep a flag or null. The movie's takes numbers: what is none leaves it as it
+// was, and an object clears it.
+void SetFocusRect(Vm& vm, Clip* clip, const Value& value) {
+    if (vm.Version() >= 7 && clip->Parent() != nullptr) {
+        clip->focusRect = value.IsNullish() ? std::nullopt : std::optional(ToBoolean(vm, value));
+        return;
+    }
+    if (value.IsObject()) {
+        vm.focusRect = false;
+        return;
+    }
+    const double n = value.IsNullish() ? std::nan("") : ToNumber(vm, value);
+    if (!std::isnan(n)) {
+        vm.focusRect = n != 0;
+    }
+}
 
 }  // namespace
 
@@ -69,6 +88,14 @@ Value GetClipProperty(Vm& vm, Clip* clip, ClipProperty property) {
             return Value(clip->Get(property));
         case ClipProperty::Quality:
             return Value("HIGH");
+        case ClipProperty::FocusRect:
+            if (vm.Version() < 7) {
+                return Value(vm.focusRect ? 1.0 : 0.0);
+            }
+            if (clip->Parent() == nullptr) {
+                return Value(vm.focusRect);
+            }
+            return clip->focusRect ? Value(*clip->focusRect) : Value::Null();
         default:
             return Value(clip->Get(property));
     }
@@ -89,12 +116,21 @@ void SetClipProperty(Vm& vm, Clip* clip, ClipProperty property, const Value& val
         case ClipProperty::YMouse:
         case ClipProperty::Quality:
             return;
-        case ClipProperty::Visible:
-            clip->Set(property, ToBoolean(vm, value) ? 1 : 0);
-            if (clip == vm.focus && !ToBoolean(vm, value)) {
+        case ClipProperty::FocusRect:
+            SetFocusRect(vm, clip, value);
+            return;
+        case ClipProperty::Visible: {
+            // A number, as the other properties: what is not one leaves the clip as it was.
+            const double n = ToNumber(vm, value);
+            if (std::isnan(n)) {
+                return;
+            }
+            clip->Set(property, n != 0 ? 1 : 0);
+            if (clip == vm.focus && n == 0) {
                 MoveFocus(vm, nullptr);
             }
             return;
+        }
         default: {
             const double n = ToNumber(vm, value);
             if (!std::isnan(n)) {
@@ -150,6 +186,11 @@ bool ClipObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) {
     }
     SetClipProperty(vm, clip, p, value);
     return true;
+}
+
+std::size_t ClipObject::OwnedBytes() const {
+    const Drawing* drawing = clip != nullptr ? clip->Graphics(false) : nullptr;
+    return drawing != nullptr ? drawing->Bytes() : 0;
 }
 
 void ClipObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {

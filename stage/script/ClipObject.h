@@ -17,6 +17,8 @@ public:
     bool GetSpecial(Vm& vm, std::string_view name, Value& out) override;
     bool SetSpecial(Vm& vm, std::string_view name, const Value& value) override;
     void EnumerableKeys(Vm& vm, std::vector<std::string>& out) override;
+    // What the clip's drawing holds, which lives as long as the clip.
+    std::size_t OwnedBytes() const override;
 
     Clip* clip;
     bool constructed = false;  // the registered class's constructor has run

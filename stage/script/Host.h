@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace script {
 
 class Object;
+class Drawing;
 
 // The numbered properties of GetProperty and SetProperty, in their order.
 enum class ClipProperty : std::uint8_t {
@@ -46,6 +48,25 @@ enum class ClipProperty : std::uint8_t {
 struct SoundTransform {
     double volume = 100;
     double ll = 100, lr = 0, rr = 100, rl = 0;
+};
+
+// A clip's placement in its parent, tx and ty in pixels.
+struct ClipMatrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// A colour transform as Flash keeps it, red, green, blue and alpha: multipliers in 1/256 and
+// offsets in colour levels.
+struct ClipColors {
+    std::int32_t mul[4] = {256, 256, 256, 256};
+    std::int32_t add[4] = {0, 0, 0, 0};
+};
+
+// A bitmap's premultiplied ARGB pixels, row by row.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
 };
 
 struct ClipRect {
@@ -144,6 +165,8 @@ public:
     virtual Clip* Duplicate(const std::string& name, int depth) = 0;
     virtual Clip* Attach(std::string_view exportName, const std::string& name, int depth) = 0;
     virtual Clip* CreateEmpty(const std::string& name, int depth) = 0;
+    // A bitmap shown at a depth, as it is now; null when refused.
+    virtual Clip* AttachBitmap(std::shared_ptr<const BitmapPixels>, int, bool) { return nullptr; }
     virtual Clip* CreateText(const std::string& name, int depth, const ClipRect& box) = 0;
     virtual bool Remove() = 0;  // only objects made by scripts, or at a script's depth
     virtual void SwapDepths(int depth) = 0;
@@ -156,14 +179,31 @@ public:
     virtual void GlobalToLocal(double& x, double& y) = 0;
     virtual bool HitTestPoint(double x, double y, bool shape) = 0;
 
+    // The placement and colour transform, as flash.geom.Transform reads and sets them.
+    virtual ClipMatrix Matrix() { return {}; }
+    virtual void SetMatrix(const ClipMatrix&) {}
+    virtual ClipColors Colors() { return {}; }
+    virtual void SetColors(const ClipColors&) {}
+
+    // What the drawing methods drew into a movie clip, made on first use when `create`; null
+    // for other objects, or when nothing was drawn and create is false.
+    virtual Drawing* Graphics(bool) { return nullptr; }
+
     // Blend mode as the numbers of PlaceObject3 (1 normal .. 14 hard light).
     virtual int BlendMode() { return 1; }
     virtual void SetBlendMode(int) {}
+    // Drawn through a bitmap of its own; an opaque colour (0xRRGGBB) under what it draws.
+    virtual bool CacheAsBitmap() { return false; }
+    virtual void SetCacheAsBitmap(bool) {}
+    virtual std::optional<std::uint32_t> OpaqueBackground() { return std::nullopt; }
+    virtual void SetOpaqueBackground(std::optional<std::uint32_t>) {}
 
     // The script object bound to this display object (kept by the machine).
     Object* scriptObject = nullptr;
     // The transform the clip's Sound objects set; it lives as long as the clip.
     SoundTransform sound;
+    // From SWF 7 each object but the root has a _focusrect of its own; unset, it is null.
+    std::optional<bool> focusRect;
 };
 
 }  // namespace script

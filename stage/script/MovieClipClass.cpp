@@ -281,6 +281,37 @@ Value SetBlendMode(Vm& vm, const Value& self, Args& args) {
     return Value();
 }
 
+Value GetCacheAsBitmap(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    return c != nullptr ? Value(c->CacheAsBitmap()) : Value();
+}
+
+Value SetCacheAsBitmap(Vm& vm, const Value& self, Args& args) {
+    if (Clip* c = Self(vm, self)) {
+        c->SetCacheAsBitmap(ToBoolean(vm, Arg(args, 0)));
+    }
+    return Value();
+}
+
+Value GetOpaqueBackground(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    if (c == nullptr) {
+        return Value();
+    }
+    const std::optional<std::uint32_t> color = c->OpaqueBackground();
+    return color ? Value(double(*color)) : Value::Null();
+}
+
+// A colour number sets the background; null, undefined and what is no number take it away.
+Value SetOpaqueBackground(Vm& vm, const Value& self, Args& args) {
+    if (Clip* c = Self(vm, self)) {
+        const double n = Arg(args, 0).IsNullish() ? std::nan("") : ToNumber(vm, Arg(args, 0));
+        c->SetOpaqueBackground(std::isnan(n) ? std::nullopt
+                                             : std::optional(ToUint32(n) & 0xFFFFFF));
+    }
+    return Value();
+}
+
 Value BytesTotal(Vm& vm, const Value& self, Args&) {
     Clip* c = Self(vm, self);
     return c != nullptr ? Value(c->BytesTotal()) : Value();
@@ -336,11 +367,16 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "unloadMovie", UnloadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
-    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
-                             "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo",
-                             "endFill", "clear", "lineGradientStyle", "loadVariables"}) {
+    if (vm.Version() >= 8) {
+        proto->DefineAccessor(vm, "cacheAsBitmap", vm.NewFunction(GetCacheAsBitmap),
+                              vm.NewFunction(SetCacheAsBitmap), kDontEnum);
+        proto->DefineAccessor(vm, "opaqueBackground", vm.NewFunction(GetOpaqueBackground),
+                              vm.NewFunction(SetOpaqueBackground), kDontEnum);
+    }
+    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
+    InstallDrawingMethods(vm, proto);
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);
 
     vm.textFieldProto = vm.NewObject();

@@ -215,9 +215,11 @@ void InstallObject(Vm& vm) {
     Object* ctor = vm.NewClass(proto, ObjectCall, ObjectConstruct);
     vm.Method(proto, "toString", ObjectToString);
     vm.Method(proto, "valueOf", ObjectValueOf);
-    vm.Method(proto, "hasOwnProperty", HasOwnProperty);
-    vm.Method(proto, "isPropertyEnumerable", IsPropertyEnumerable);
-    vm.Method(proto, "isPrototypeOf", IsPrototypeOf);
+    // Flash Player 6 brought these: SWF 5 movies do not see them.
+    constexpr std::uint8_t kFromSwf6 = 1u << 7;
+    vm.Method(proto, "hasOwnProperty", HasOwnProperty, 0, kDontEnum | kFromSwf6);
+    vm.Method(proto, "isPropertyEnumerable", IsPropertyEnumerable, 0, kDontEnum | kFromSwf6);
+    vm.Method(proto, "isPrototypeOf", IsPrototypeOf, 0, kDontEnum | kFromSwf6);
     vm.Method(proto, "addProperty", AddProperty);
     vm.Method(proto, "watch", WatchMethod);
     vm.Method(proto, "unwatch", UnwatchMethod);

@@ -66,6 +66,8 @@ void Vm::InstallGlobals() {
     InstallContextMenu(*this);
     InstallXml(*this);
     InstallGeometry(*this);
+    InstallTransform(*this);
+    InstallNetStream(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
     InstallMovieClipLoader(*this);

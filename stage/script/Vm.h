@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -195,6 +196,10 @@ public:
     Object* soundsPlaying = nullptr;
     Object* clipLoads = nullptr;  // MovieClipLoader's loads under way: loaders by load number
     Clip* focus = nullptr;        // the object Selection gave the focus to
+    bool focusRect = true;        // _focusrect of the whole movie
+    // Bytes of the bitmap copies the display holds for scripts (PixelsOf).
+    std::shared_ptr<std::atomic<std::size_t>> shownBitmapBytes =
+        std::make_shared<std::atomic<std::size_t>>(0);
 
 private:
     friend class Activation;

@@ -385,3 +385,16 @@ TEST(ScriptActions, ForInMeetsTheNewestNameFirst) {
     as.Jump(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
     EXPECT_EQ(Traces(7, as), (std::vector<std::string>{"c", "b", "a"}));
 }
+
+TEST(ScriptClasses, ObjectsPlayerSixMethodsAreHiddenFromSwfFive) {
+    for (const char* method : {"hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf"}) {
+        for (int version : {5, 6}) {
+            Assembler as;
+            as.Push("Object").Op(0x1C).Push("prototype").Op(0x4E).Push(method).Op(0x4E);
+            as.Op(0x44).Trace();
+            EXPECT_EQ(Traces(version, as),
+                      std::vector<std::string>{version == 5 ? "undefined" : "function"})
+                << method << " in SWF " << version;
+        }
+    }
+}
