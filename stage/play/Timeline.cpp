@@ -271,16 +271,16 @@ void TimelineInstance::Place(const swf::Place& place) {
         object.effects.hasBackground = false;
     }
     if (place.hasMatrix && !object.scriptTransformed) {
-        object.matrix = place.matrix;
+        object.matrix = place.matrix.ToMatrix();
     }
     if (place.hasCxform && !object.scriptTransformed) {
-        object.cxform = place.cxform;
+        object.cxform = place.effects->cxform;
     }
     if (place.hasRatio) {
         object.ratio = place.ratio;
     }
     if (place.hasName) {
-        object.name = place.name;
+        object.name = place.effects->name;
     }
     if (place.hasClipDepth) {
         object.clipDepth = place.clipDepth;
