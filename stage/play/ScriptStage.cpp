@@ -66,7 +66,9 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
                                        WithRecursionLimit(settings.budget, movie))) {}
 
-ScriptStage::~ScriptStage() = default;
+ScriptStage::~ScriptStage() {
+    std::exchange(unloading_, {});  // emptied before they go, as they tell Gone
+}
 
 std::uint16_t ScriptStage::ExportedCharacter(std::string_view name) {
     const auto it = movie_.exports.find(std::string(name));
@@ -115,13 +117,46 @@ void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
     }
 }
 
+bool ScriptStage::HasUnloadHandlers(const TimelineInstance& clip) const {
+    const auto* actions = clip.ClipActions();
+    return actions != nullptr &&
+           std::any_of(actions->begin(), actions->end(), [](const swf::ClipAction& action) {
+               return (action.events & kClipEventUnload) != 0 && action.code != nullptr;
+           });
+}
+
+void ScriptStage::Unload(std::unique_ptr<DisplayObject> object) {
+    TimelineInstance* clip = object->sprite.get();
+    const auto order = alive_.find(clip);
+    if (order == alive_.end()) {
+        return;
+    }
+    auto at =
+        std::find_if(queue_.begin(), queue_.end(), [](const Pending& p) { return !p.unload; });
+    for (const swf::ClipAction& action : *clip->ClipActions()) {
+        if ((action.events & kClipEventUnload) != 0 && action.code != nullptr) {
+            at = queue_.insert(
+                at, Pending{order->second, script::Code{action.code, 0, action.code->size()},
+                            nullptr, false, true});
+            ++at;
+        }
+    }
+    unloading_.push_back(std::move(object));
+}
+
+bool ScriptStage::Unloading(const TimelineInstance* clip) const {
+    return std::any_of(unloading_.begin(), unloading_.end(),
+                       [clip](const auto& object) { return object->sprite.get() == clip; });
+}
+
 void ScriptStage::RunQueue() {
     std::size_t ran = 0;
     while (!queue_.empty() && ran < kMaxListsPerFrame) {
         std::vector<Pending> now;
         now.swap(queue_);
         for (const Pending& p : now) {
-            if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
+            const auto clip = byOrder_.find(p.clip);
+            if (clip != byOrder_.end() && (p.unload || !Unloading(clip->second))) {
                 if (p.construct) {
                     vm_->ConstructClip(clip->second);
                 } else if (p.method != nullptr) {
@@ -134,6 +169,7 @@ void ScriptStage::RunQueue() {
         }
     }
     queue_.clear();
+    std::exchange(unloading_, {});  // emptied before they go, as they tell Gone
 }
 
 void ScriptStage::BeginFrame() {
@@ -176,7 +212,9 @@ void ScriptStage::PlaceLoadedMovies() {
             }
             movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
         }
-        clip->second->ReplaceWithMovie(*movie->second);
+        if (TimelineInstance* loaded = clip->second->ReplaceWithMovie(*movie->second)) {
+            ClipEvent(loaded, kClipEventData);
+        }
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
                   std::make_move_iterator(later.end()));
@@ -186,12 +224,12 @@ void ScriptStage::EndFrame() {
     // onEnterFrame in the order the clips were made, on those still alive.
     std::vector<std::uint64_t> clips;
     for (const auto& [order, clip] : byOrder_) {
-        if (clip->scriptObject != nullptr) {
+        if (clip->scriptObject != nullptr && !Unloading(clip)) {
             clips.push_back(order);
         }
     }
     for (const auto& [order, clip] : byOrder_) {
-        if (clip->ClipActions() != nullptr) {
+        if (clip->ClipActions() != nullptr && !Unloading(clip)) {
             ClipEvent(clip, kClipEventEnterFrame);
         }
     }
@@ -224,11 +262,20 @@ void ScriptStage::Born(TimelineInstance* clip) {
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {
+    for (const auto& object : unloading_) {
+        if (object->sprite->Parent() == clip) {
+            object->sprite->ParentGone();
+        }
+    }
     if (const auto it = alive_.find(clip); it != alive_.end()) {
         byOrder_.erase(it->second);
         alive_.erase(it);
     }
     vm_->ClipGone(clip);
+}
+
+void ScriptStage::ClipDataLoaded(script::Clip* clip) {
+    ClipEvent(static_cast<TimelineInstance*>(clip), kClipEventData);
 }
 
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {

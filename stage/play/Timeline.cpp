@@ -182,8 +182,7 @@ void TimelineInstance::Rewind() {
             std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
             ++it;
         } else {
-            it = objects_.erase(it);
-            --budget_.liveObjects;
+            it = Unplace(it);
         }
     }
 }
@@ -208,8 +207,7 @@ void TimelineInstance::RewindTo(std::size_t index) {
             keep.emplace(it->first, s->second);
             ++it;
         } else {
-            it = objects_.erase(it);
-            --budget_.liveObjects;
+            it = Unplace(it);
         }
     }
     keep_ = &keep;
@@ -318,9 +316,20 @@ void TimelineInstance::Remove(std::uint16_t depth) {
     if (keep_ != nullptr && keep_->count(depth) != 0) {
         return;
     }
-    if (objects_.erase(depth) > 0) {
-        --budget_.liveObjects;
+    if (const auto it = objects_.find(depth); it != objects_.end()) {
+        Unplace(it);
     }
+}
+
+TimelineInstance::ObjectList::iterator TimelineInstance::Unplace(ObjectList::iterator it) {
+    TimelineInstance* sprite = it->second.sprite.get();
+    if (sprite != nullptr && scripts_ != nullptr && scripts_->HasUnloadHandlers(*sprite)) {
+        auto kept = std::make_unique<DisplayObject>(std::move(it->second));
+        sprite->owner_ = kept.get();
+        scripts_->Unload(std::move(kept));
+    }
+    --budget_.liveObjects;
+    return objects_.erase(it);
 }
 
 void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t characterId) {

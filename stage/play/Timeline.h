@@ -77,6 +77,8 @@ public:
     // onClipEvent handlers of the PlaceObject that made this sprite; the load ones are queued.
     void SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions);
     const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
+    // Out of the display list with its unload handlers still to run, it outlives its parent.
+    void ParentGone() { parent_ = nullptr; }
 
     // script::Clip
     Clip* Parent() override { return parent_; }
@@ -132,6 +134,10 @@ private:
     void Place(const swf::Place& place);
     static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
+    using ObjectList = std::map<std::uint16_t, DisplayObject>;
+    // Takes an object out of the display list; a sprite with unload handlers goes to the
+    // scripts, which keep it until the handlers have run.
+    ObjectList::iterator Unplace(ObjectList::iterator it);
     void Rewind();
     // Back to an earlier frame as scripts go there: objects that stand at the same depth with
     // the same character in that frame stay (sprites keep playing); the rest go.

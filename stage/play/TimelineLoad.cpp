@@ -12,6 +12,7 @@ TimelineInstance* TimelineInstance::ReplaceWithMovie(const swf::Movie& movie) {
     // The new timeline is made before this one goes, so the two briefly both count.
     auto loaded = std::make_unique<TimelineInstance>(movie, movie.timeline, budget_, nesting_,
                                                      scripts_, parent_, owner_);
+    loaded->clipActions_ = clipActions_;  // the placed clip's handlers stay with its content
     object.sprite = std::move(loaded);
     return object.sprite.get();
 }

@@ -147,8 +147,12 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
         return;
     }
     if (variablesOnClip) {
+        Clip* clip = vm.ClipOf(target);
         if (text) {
             Decode(vm, o, WithoutMark(*text));
+            if (clip != nullptr) {
+                vm.Host().ClipDataLoaded(clip);
+            }
         }
         return;
     }
