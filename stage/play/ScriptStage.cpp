@@ -262,6 +262,9 @@ void ScriptStage::Born(TimelineInstance* clip) {
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {
+    if (clip == root_) {
+        std::exchange(unloading_, {});  // they go with the tree, while what they count is there
+    }
     for (const auto& object : unloading_) {
         if (object->sprite->Parent() == clip) {
             object->sprite->ParentGone();

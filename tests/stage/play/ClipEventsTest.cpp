@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "movies/BitWriter.h"
 #include "stage/play/MoviePlayback.h"
 #include "stage/read/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/SwfScriptBytes.h"
 #include "tests/stage/script/Assembler.h"
 
 namespace {
@@ -40,30 +40,6 @@ Bytes FrameScript(const Bytes& code) {
     return stage::Tag(swf::TagCode::DoAction, code);
 }
 
-// PlaceObject2 of an empty sprite (character 1) named `name` at depth 1 with these handlers.
-Bytes PlaceWithHandlers(const std::string& name,
-                        const std::vector<std::pair<std::uint32_t, Bytes>>& handlers) {
-    movies::BitWriter out;
-    out.WriteU8(0x80 | 0x20 | 0x02);
-    out.WriteU16(1);
-    out.WriteU16(1);
-    out.WriteBytes(Bytes(name.begin(), name.end()));
-    out.WriteU8(0);
-    out.WriteU16(0);
-    std::uint32_t all = 0;
-    for (const auto& [events, code] : handlers) {
-        all |= events;
-    }
-    out.WriteU32(all);
-    for (const auto& [events, code] : handlers) {
-        out.WriteU32(events);
-        out.WriteU32(std::uint32_t(code.size()));
-        out.WriteBytes(code);
-    }
-    out.WriteU32(0);
-    return stage::Tag(swf::TagCode::PlaceObject2, out.Bytes());
-}
-
 std::vector<std::string> Play(const std::vector<Bytes>& rootTags, int frames,
                               const std::string& folder = "") {
     std::vector<Bytes> tags = {stage::DefineSprite(1, {stage::ShowFrame()})};
@@ -85,8 +61,8 @@ std::vector<std::string> Play(const std::vector<Bytes>& rootTags, int frames,
 // The unload handlers run in the frame the clip leaves in, before that frame's own actions,
 // with the clip still reachable as `this`; a clip that stays never unloads.
 TEST(ClipEvents, UnloadRunsBeforeTheActionsOfTheFrameTheClipLeavesIn) {
-    const Bytes place = PlaceWithHandlers(
-        "mc", {{kLoad, TraceNameCode("load ")}, {kUnload, TraceNameCode("unload ")}});
+    const Bytes place = stage::PlaceWithHandlers(
+        1, 1, "mc", {{kLoad, TraceNameCode("load ")}, {kUnload, TraceNameCode("unload ")}});
     struct Row {
         const char* name;
         std::vector<Bytes> tags;
@@ -104,6 +80,15 @@ TEST(ClipEvents, UnloadRunsBeforeTheActionsOfTheFrameTheClipLeavesIn) {
           FrameScript(TraceCode("frame 2")), stage::ShowFrame()},
          3,
          {"frame 1", "frame 2", "load mc", "unload mc", "frame 1"}},
+        {"removed from a sprite that goes in the same frame",
+         {stage::DefineSprite(2, {stage::PlaceWithHandlers(1, 1, "a",
+                                                           {{kLoad, TraceNameCode("load ")},
+                                                            {kUnload, TraceNameCode("unload ")}}),
+                                  stage::ShowFrame(), stage::RemoveObject2(1), stage::ShowFrame()}),
+          stage::PlaceObject2(1, 2), stage::ShowFrame(), stage::RemoveObject2(1),
+          stage::ShowFrame(), stage::ShowFrame()},
+         3,
+         {"load a", "unload a"}},
         {"kept on a stopped timeline",
          {place, FrameScript(stage::Bytes{0x07, 0}), stage::ShowFrame(), stage::ShowFrame()},
          4,
@@ -126,9 +111,9 @@ TEST(ClipEvents, DataRunsOnceTheVariablesAreSet) {
              {"vars.txt", {"data 5"}}, {"missing.txt", {}}}) {
         Assembler load;
         load.Push(file).Push("mc").Record(0x9A, {0xC0}).Op(0);
-        const std::vector<Bytes> tags = {PlaceWithHandlers("mc", {{kData, data.Bytes()}}),
-                                         FrameScript(load.Bytes()), stage::ShowFrame(),
-                                         stage::ShowFrame(), stage::ShowFrame()};
+        const std::vector<Bytes> tags = {
+            stage::PlaceWithHandlers(1, 1, "mc", {{kData, data.Bytes()}}),
+            FrameScript(load.Bytes()), stage::ShowFrame(), stage::ShowFrame(), stage::ShowFrame()};
         EXPECT_EQ(Play(tags, 3, folder.string()), traces) << file;
     }
     fs::remove_all(folder);
