@@ -3,6 +3,7 @@
 #include <QImage>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/play/MoviePlayback.h"
@@ -33,16 +34,22 @@ std::shared_ptr<const swf::Movie> ScriptHeavyMovie(int iterations) {
     return stage::ReadSwf(bytes.data(), bytes.size()).movie;
 }
 
-// One frame of the movie: the script's loop, then the picture.
-void BM_ScriptHeavyFrame(benchmark::State& state) {
-    stage::MoviePlayback playback(ScriptHeavyMovie(int(state.range(0))));
+// Plays the movie a frame an iteration: its scripts, then the picture.
+void PlayFrames(benchmark::State& state, std::shared_ptr<const swf::Movie> movie,
+                std::int64_t itemsPerFrame) {
+    stage::MoviePlayback playback(std::move(movie));
     QImage image(playback.StageSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         playback.NextFrame();
         playback.Render(image, stage::RenderQuality::High);
         benchmark::DoNotOptimize(image.bits());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+    state.SetItemsProcessed(state.iterations() * itemsPerFrame);
+}
+
+// One frame of the movie: the script's loop, then the picture.
+void BM_ScriptHeavyFrame(benchmark::State& state) {
+    PlayFrames(state, ScriptHeavyMovie(int(state.range(0))), state.range(0) / 2);
 }
 BENCHMARK(BM_ScriptHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -67,14 +74,7 @@ std::shared_ptr<const swf::Movie> ClipEventsMovie(int clips) {
 
 // One frame of it: every handler runs, then the picture.
 void BM_ClipEventsFrame(benchmark::State& state) {
-    stage::MoviePlayback playback(ClipEventsMovie(int(state.range(0))));
-    QImage image(playback.StageSize(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        playback.NextFrame();
-        playback.Render(image, stage::RenderQuality::High);
-        benchmark::DoNotOptimize(image.bits());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    PlayFrames(state, ClipEventsMovie(int(state.range(0))), state.range(0));
 }
 BENCHMARK(BM_ClipEventsFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
