@@ -31,18 +31,17 @@ struct Place {
     std::uint16_t depth = 0;
     std::uint16_t characterId = 0;
     std::uint16_t ratio = 0;
-    std::uint16_t clipDepth = 0;
     bool move : 1 = false;  // modifies the object already at depth
     bool hasCharacter : 1 = false;
     bool hasMatrix : 1 = false;
     bool hasCxform : 1 = false;  // effects->cxform
     bool hasRatio : 1 = false;
-    bool hasName : 1 = false;  // effects->name
-    bool hasClipDepth : 1 = false;
+    bool hasName : 1 = false;       // effects->name
+    bool hasClipDepth : 1 = false;  // effects->clipDepth
     bool hasClipActions : 1 = false;
     FixedMatrix matrix;
-    // The colour transform and name, PlaceObject3's and button records' effects and the clip
-    // actions, when any is set.
+    // The colour transform, name and clip depth, PlaceObject3's and button records' effects and
+    // the clip actions, when any is set.
     std::shared_ptr<const PlaceEffects> effects;
 };
 

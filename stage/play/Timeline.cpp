@@ -281,7 +281,7 @@ void TimelineInstance::Place(const swf::Place& place) {
         object.name = place.effects->name;
     }
     if (place.hasClipDepth) {
-        object.clipDepth = place.clipDepth;
+        object.clipDepth = place.effects->clipDepth;
     }
     if (place.effects != nullptr) {
         ApplyEffects(object, *place.effects);

@@ -51,7 +51,7 @@ void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bo
         swf::EditEffects(place).name = in.String();
     }
     if (place.hasClipDepth) {
-        place.clipDepth = in.U16();
+        swf::EditEffects(place).clipDepth = in.U16();
     }
 }
 
