@@ -326,6 +326,7 @@ TimelineInstance::ObjectList::iterator TimelineInstance::Unplace(ObjectList::ite
     if (sprite != nullptr && scripts_ != nullptr && scripts_->HasUnloadHandlers(*sprite)) {
         auto kept = std::make_unique<DisplayObject>(std::move(it->second));
         sprite->owner_ = kept.get();
+        sprite->unplaced_ = true;
         scripts_->Unload(std::move(kept));
     }
     --budget_.liveObjects;

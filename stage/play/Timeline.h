@@ -161,6 +161,8 @@ private:
     bool button_ = false;  // shows a button's up state
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
+    // Out of the display list, its unload handlers still to run.
+    bool unplaced_ = false;
 };
 
 }  // namespace stage

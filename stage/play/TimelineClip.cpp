@@ -380,7 +380,7 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
 }
 
 bool TimelineInstance::Remove() {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr || unplaced_) {
         return false;
     }
     const int depth = Depth() + kDepthOffset;
@@ -393,7 +393,7 @@ bool TimelineInstance::Remove() {
 }
 
 void TimelineInstance::SwapDepths(int depth) {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr || unplaced_) {
         return;
     }
     const int from = Depth() + kDepthOffset;

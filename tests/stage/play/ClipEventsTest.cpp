@@ -36,6 +36,22 @@ Bytes TraceNameCode(const std::string& text) {
     return as.Bytes();
 }
 
+// trace("unload"); this.removeMovieClip(); this.swapDepths(0)
+Bytes RemoveItselfCode() {
+    Assembler as;
+    as.Push("unload").Trace();
+    as.Push(0.0).Push("this").Op(0x1C).Push("removeMovieClip").Op(0x52).Op(0x17);
+    as.Push(0.0).Push(1.0).Push("this").Op(0x1C).Push("swapDepths").Op(0x52).Op(0x17).Op(0);
+    return as.Bytes();
+}
+
+// trace(_root.other._name)
+Bytes TraceOtherCode() {
+    Assembler as;
+    as.Push("_root").Op(0x1C).Push("other").Op(0x4E).Push("_name").Op(0x4E).Trace().Op(0);
+    return as.Bytes();
+}
+
 Bytes FrameScript(const Bytes& code) {
     return stage::Tag(swf::TagCode::DoAction, code);
 }
@@ -89,6 +105,13 @@ TEST(ClipEvents, UnloadRunsBeforeTheActionsOfTheFrameTheClipLeavesIn) {
           stage::ShowFrame(), stage::ShowFrame()},
          3,
          {"load a", "unload a"}},
+        {"removing itself again, leaving its old depth's new object",
+         {stage::PlaceWithHandlers(0, 1, "other", {}),
+          stage::PlaceWithHandlers(1, 1, "mc", {{kUnload, RemoveItselfCode()}}), stage::ShowFrame(),
+          stage::RemoveObject2(1), FrameScript(TraceOtherCode()), stage::ShowFrame(),
+          stage::ShowFrame()},
+         3,
+         {"unload", "other"}},
         {"kept on a stopped timeline",
          {place, FrameScript(stage::Bytes{0x07, 0}), stage::ShowFrame(), stage::ShowFrame()},
          4,
