@@ -1,5 +1,6 @@
 #include "stage/read/Tags.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -279,9 +280,12 @@ private:
         if (!SpendTimelineBytes(sizeof(swf::Control))) {
             return;
         }
-        // Sized once: a list grown by doubling would for a moment hold half as much again.
+        // Sized once, within what the budget has left: a list grown by doubling would for a
+        // moment hold half as much again.
         if (frame_.controls.empty()) {
-            frame_.controls.reserve(1 + ControlTagsAhead(in_));
+            const std::size_t left =
+                (budget_.maxTimelineBytes - budget_.timelineBytes) / sizeof(swf::Control);
+            frame_.controls.reserve(1 + std::min(ControlTagsAhead(in_), left));
         }
         frame_.controls.push_back(std::move(control));
     }
