@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "swf/Actions.h"
@@ -67,6 +68,9 @@ enum class BlendMode : std::uint8_t {
 };
 
 struct PlaceEffects {
+    Cxform cxform;                // when the place's hasCxform is set
+    std::string name;             // when the place's hasName is set
+    std::uint16_t clipDepth = 0;  // when the place's hasClipDepth is set
     bool hasFilters = false;
     std::vector<Filter> filters;
     bool hasBlendMode = false;

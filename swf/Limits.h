@@ -23,5 +23,9 @@ inline constexpr std::size_t kMaxBitmapPixels = 16777215;              // one bi
 inline constexpr std::size_t kMaxBitmapBytes = 128u * 1024u * 1024u;   // decoded, whole movie
 inline constexpr int kMaxSpriteNesting = 16;                           // sprites inside sprites
 inline constexpr std::size_t kMaxDisplayObjects = 10000;  // live objects in the whole tree
+// The bytes a read movie's frames and control tags may hold: a few for each byte of its
+// (decompressed) body, beyond a floor that no small movie reaches.
+inline constexpr std::size_t kTimelineBytesPerBodyByte = 12;
+inline constexpr std::size_t kMinTimelineBytes = std::size_t{4} << 20;
 
 }  // namespace swf

@@ -25,26 +25,34 @@ struct Shape {
     std::vector<ShapeRecord> records;
 };
 
-// One PlaceObject tag.
+// One PlaceObject tag. A movie may hold a million of them, so what a tag sets rarely sits apart
+// in `effects` and a tag that only moves an object costs little.
 struct Place {
     std::uint16_t depth = 0;
-    bool move = false;  // modifies the object already at depth
-    bool hasCharacter = false;
-    bool hasMatrix = false;
-    bool hasCxform = false;
-    bool hasRatio = false;
-    bool hasName = false;
-    bool hasClipDepth = false;
-    bool hasClipActions = false;
     std::uint16_t characterId = 0;
-    Matrix matrix;
-    Cxform cxform;
     std::uint16_t ratio = 0;
-    std::string name;
-    std::uint16_t clipDepth = 0;
-    // PlaceObject3 and button records, and clip actions, when set.
+    bool move : 1 = false;  // modifies the object already at depth
+    bool hasCharacter : 1 = false;
+    bool hasMatrix : 1 = false;
+    bool hasCxform : 1 = false;  // effects->cxform
+    bool hasRatio : 1 = false;
+    bool hasName : 1 = false;       // effects->name
+    bool hasClipDepth : 1 = false;  // effects->clipDepth
+    bool hasClipActions : 1 = false;
+    FixedMatrix matrix;
+    // The colour transform, name and clip depth, PlaceObject3's and button records' effects and
+    // the clip actions, when any is set.
     std::shared_ptr<const PlaceEffects> effects;
 };
+
+// The effects of place, made its own to be changed while it is read.
+inline PlaceEffects& EditEffects(Place& place) {
+    auto edited = place.effects != nullptr ? std::make_shared<PlaceEffects>(*place.effects)
+                                           : std::make_shared<PlaceEffects>();
+    PlaceEffects& fields = *edited;
+    place.effects = std::move(edited);
+    return fields;
+}
 
 struct Remove {
     std::uint16_t depth = 0;
@@ -54,8 +62,8 @@ struct Remove {
 struct Control {
     enum class Kind : std::uint8_t { Place, Remove };
     Kind kind = Kind::Place;
-    Place place;    // Place
     Remove remove;  // Remove
+    Place place;    // Place
 };
 
 struct Frame {

@@ -52,6 +52,22 @@ struct Matrix {
     bool operator==(const Matrix&) const = default;
 };
 
+// A MATRIX as a tag stores it: scale and skew in 16.16 fixed point, the translation in twips.
+// Every matrix a tag holds fits exactly, in half the room of a Matrix.
+struct FixedMatrix {
+    std::int32_t a = 65536;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::int32_t d = 65536;
+    std::int32_t tx = 0;
+    std::int32_t ty = 0;
+
+    Matrix ToMatrix() const {
+        return {a / 65536.0, b / 65536.0, c / 65536.0, d / 65536.0, double(tx), double(ty)};
+    }
+    bool operator==(const FixedMatrix&) const = default;
+};
+
 // CXFORM and CXFORMWITHALPHA as stored: channel' = channel * mul / 256 + add, clamped to
 // 0..255.
 struct Cxform {

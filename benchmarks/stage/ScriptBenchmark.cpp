@@ -2,11 +2,14 @@
 
 #include <QImage>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "stage/play/MoviePlayback.h"
 #include "stage/read/SwfReader.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/SwfScriptBytes.h"
 #include "tests/stage/script/Assembler.h"
 
 namespace {
@@ -31,9 +34,9 @@ std::shared_ptr<const swf::Movie> ScriptHeavyMovie(int iterations) {
     return stage::ReadSwf(bytes.data(), bytes.size()).movie;
 }
 
-// Frames of a two-frame movie whose first frame runs the script: each the script's work (every
-// other frame), then the picture.
-void PlayFrames(benchmark::State& state, std::shared_ptr<const swf::Movie> movie) {
+// Plays the movie a frame an iteration: its scripts, then the picture.
+void PlayFrames(benchmark::State& state, std::shared_ptr<const swf::Movie> movie,
+                std::int64_t itemsPerFrame) {
     stage::MoviePlayback playback(std::move(movie));
     QImage image(playback.StageSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -41,11 +44,12 @@ void PlayFrames(benchmark::State& state, std::shared_ptr<const swf::Movie> movie
         playback.Render(image, stage::RenderQuality::High);
         benchmark::DoNotOptimize(image.bits());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+    state.SetItemsProcessed(state.iterations() * itemsPerFrame);
 }
 
+// One frame of the movie: the script's loop, then the picture.
 void BM_ScriptHeavyFrame(benchmark::State& state) {
-    PlayFrames(state, ScriptHeavyMovie(int(state.range(0))));
+    PlayFrames(state, ScriptHeavyMovie(int(state.range(0))), state.range(0) / 2);
 }
 BENCHMARK(BM_ScriptHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -77,9 +81,34 @@ std::shared_ptr<const swf::Movie> ArrayHeavyMovie(int length) {
 }
 
 void BM_ArrayHeavyFrame(benchmark::State& state) {
-    PlayFrames(state, ArrayHeavyMovie(int(state.range(0))));
+    PlayFrames(state, ArrayHeavyMovie(int(state.range(0))), state.range(0) / 2);
 }
 BENCHMARK(BM_ArrayHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A movie of `clips` sprites, each moving itself in an onClipEvent(enterFrame) handler, as
+// movies that make a clip follow a path do: _x = (_x + 1) % 100, and _rotation with it.
+std::shared_ptr<const swf::Movie> ClipEventsMovie(int clips) {
+    Assembler step;
+    step.Push("_x").Push("_x").Op(0x1C).Push(1.0).Op(0x0A).Push(100.0).Op(0x3F).Op(0x1D);
+    step.Push("_rotation").Push("_x").Op(0x1C).Op(0x1D).Op(0);
+    std::vector<stage::Bytes> tags = {
+        stage::RectangleShape(1, {0, 400, 0, 400}, 0x3060C0FF),
+        stage::DefineSprite(2, {stage::PlaceObject2(1, 1), stage::ShowFrame()})};
+    for (int clip = 0; clip < clips; ++clip) {
+        tags.push_back(stage::PlaceWithHandlers(std::uint16_t(clip + 1), 2, std::to_string(clip),
+                                                {{0x02, step.Bytes()}}));
+    }
+    tags.push_back(stage::ShowFrame());
+    tags.push_back(stage::End());
+    const stage::Bytes bytes = stage::Movie({0, 8000, 0, 6000}, tags, 24, 6);
+    return stage::ReadSwf(bytes.data(), bytes.size()).movie;
+}
+
+// One frame of it: every handler runs, then the picture.
+void BM_ClipEventsFrame(benchmark::State& state) {
+    PlayFrames(state, ClipEventsMovie(int(state.range(0))), state.range(0));
+}
+BENCHMARK(BM_ClipEventsFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

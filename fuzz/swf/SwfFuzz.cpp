@@ -1,4 +1,5 @@
 #include <QImage>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,17 +12,20 @@
 
 namespace {
 
-// Small enough that masks and layers run into it.
+// Small enough that masks and layers run into it; a frame's filters stop at its time, as the
+// stage's frames do, so that no input holds the fuzzer for long.
 constexpr std::size_t kFrameBytes = std::size_t{256} << 10;
+constexpr double kFrameSeconds = 0.005;
 constexpr std::size_t kLoopBytes = std::size_t{256} << 10;
 constexpr int kLoopFrames = 3;
 constexpr int kSoundFrames = 4;
-constexpr std::size_t kSoundFramesMixed = 4096;
+constexpr std::size_t kSoundFramesMixed = 1024;
 
 // Scripts get a small share, so that a looping or allocating one keeps the fuzzer's pace.
 stage::ScriptSettings FuzzScripts() {
     stage::ScriptSettings scripts;
     scripts.budget.stepsPerFrame = 20000;
+    scripts.budget.timePerFrame = std::chrono::milliseconds(10);
     scripts.budget.memoryBytes = std::size_t{4} << 20;
     return scripts;
 }
@@ -40,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     stage::MoviePlayback playback(read.movie, FuzzScripts());
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    playback.Render(image, stage::RenderQuality::High);
+    stage::FrameBudget first(kFrameBytes, kFrameSeconds);
+    playback.Render(image, stage::RenderQuality::High, first);
     playback.NextFrame();
-    playback.Render(image, stage::RenderQuality::Low);
+    stage::FrameBudget second(kFrameBytes, kFrameSeconds);
+    playback.Render(image, stage::RenderQuality::Low, second);
 
     stage::MovieFrames frames(read.movie, QSize(48, 48), 1, kLoopBytes, FuzzScripts());
     for (int frame = 0; frame < kLoopFrames; ++frame) {
-        stage::FrameBudget budget(kFrameBytes);
+        stage::FrameBudget budget(kFrameBytes, kFrameSeconds);
         frames.Draw(budget);
         if (frames.Advance()) {
             break;

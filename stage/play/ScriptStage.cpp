@@ -71,7 +71,9 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
     emptyMovie_.timeline.frames.resize(1);
 }
 
-ScriptStage::~ScriptStage() = default;
+ScriptStage::~ScriptStage() {
+    std::exchange(unloading_, {});  // emptied before they go, as they tell Gone
+}
 
 std::uint16_t ScriptStage::ExportedCharacter(std::string_view name) {
     const auto it = movie_.exports.find(std::string(name));
@@ -120,13 +122,46 @@ void ScriptStage::ClipEvent(TimelineInstance* clip, std::uint32_t events) {
     }
 }
 
+bool ScriptStage::HasUnloadHandlers(const TimelineInstance& clip) const {
+    const auto* actions = clip.ClipActions();
+    return actions != nullptr &&
+           std::any_of(actions->begin(), actions->end(), [](const swf::ClipAction& action) {
+               return (action.events & kClipEventUnload) != 0 && action.code != nullptr;
+           });
+}
+
+void ScriptStage::Unload(std::unique_ptr<DisplayObject> object) {
+    TimelineInstance* clip = object->sprite.get();
+    const auto order = alive_.find(clip);
+    if (order == alive_.end()) {
+        return;
+    }
+    auto at =
+        std::find_if(queue_.begin(), queue_.end(), [](const Pending& p) { return !p.unload; });
+    for (const swf::ClipAction& action : *clip->ClipActions()) {
+        if ((action.events & kClipEventUnload) != 0 && action.code != nullptr) {
+            at = queue_.insert(
+                at, Pending{order->second, script::Code{action.code, 0, action.code->size()},
+                            nullptr, false, true});
+            ++at;
+        }
+    }
+    unloading_.push_back(std::move(object));
+}
+
+bool ScriptStage::Unloading(const TimelineInstance* clip) const {
+    return std::any_of(unloading_.begin(), unloading_.end(),
+                       [clip](const auto& object) { return object->sprite.get() == clip; });
+}
+
 void ScriptStage::RunQueue() {
     std::size_t ran = 0;
     while (!queue_.empty() && ran < kMaxListsPerFrame) {
         std::vector<Pending> now;
         now.swap(queue_);
         for (const Pending& p : now) {
-            if (const auto clip = byOrder_.find(p.clip); clip != byOrder_.end()) {
+            const auto clip = byOrder_.find(p.clip);
+            if (clip != byOrder_.end() && (p.unload || !Unloading(clip->second))) {
                 if (p.construct) {
                     vm_->ConstructClip(clip->second);
                 } else if (p.method != nullptr) {
@@ -139,6 +174,7 @@ void ScriptStage::RunQueue() {
         }
     }
     queue_.clear();
+    std::exchange(unloading_, {});  // emptied before they go, as they tell Gone
 }
 
 void ScriptStage::BeginFrame() {
@@ -210,6 +246,9 @@ void ScriptStage::PlaceLoadedMovies() {
         TimelineInstance* placed = clip->second;
         if (movie != nullptr) {
             placed = clip->second->ReplaceWithMovie(*movie);
+            if (placed != nullptr && !load.url.empty()) {
+                ClipEvent(placed, kClipEventData);
+            }
         }
         if (load.load == 0) {
             continue;
@@ -242,12 +281,12 @@ void ScriptStage::EndFrame() {
     // onEnterFrame in the order the clips were made, on those still alive.
     std::vector<std::uint64_t> clips;
     for (const auto& [order, clip] : byOrder_) {
-        if (clip->scriptObject != nullptr) {
+        if (clip->scriptObject != nullptr && !Unloading(clip)) {
             clips.push_back(order);
         }
     }
     for (const auto& [order, clip] : byOrder_) {
-        if (clip->ClipActions() != nullptr) {
+        if (clip->ClipActions() != nullptr && !Unloading(clip)) {
             ClipEvent(clip, kClipEventEnterFrame);
         }
     }
@@ -280,6 +319,14 @@ void ScriptStage::Born(TimelineInstance* clip) {
 }
 
 void ScriptStage::Gone(TimelineInstance* clip) {
+    if (clip == root_) {
+        std::exchange(unloading_, {});  // they go with the tree, while what they count is there
+    }
+    for (const auto& object : unloading_) {
+        if (object->sprite->Parent() == clip) {
+            object->sprite->ParentGone();
+        }
+    }
     if (const auto it = alive_.find(clip); it != alive_.end()) {
         byOrder_.erase(it->second);
         alive_.erase(it);
@@ -297,6 +344,10 @@ const TextFaces& ScriptStage::FacesOf(const swf::Movie& movie) {
         faces = std::make_unique<TextFaces>(movie);
     }
     return *faces;
+}
+
+void ScriptStage::ClipDataLoaded(script::Clip* clip) {
+    ClipEvent(static_cast<TimelineInstance*>(clip), kClipEventData);
 }
 
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {

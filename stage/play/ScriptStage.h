@@ -17,6 +17,7 @@
 namespace stage {
 
 class TimelineInstance;
+struct DisplayObject;
 
 // How a playing movie's scripts are set up: where trace lines go, the folder they may load
 // files from (none when empty), what they may spend and the sound their Sound objects play
@@ -35,6 +36,7 @@ struct ScriptSettings {
 // Events of onClipEvent handlers, as CLIPEVENTFLAGS numbers them.
 inline constexpr std::uint32_t kClipEventLoad = 0x01;
 inline constexpr std::uint32_t kClipEventEnterFrame = 0x02;
+inline constexpr std::uint32_t kClipEventUnload = 0x04;
 inline constexpr std::uint32_t kClipEventData = 0x100;
 inline constexpr std::uint32_t kClipEventInitialize = 0x200;
 inline constexpr std::uint32_t kClipEventConstruct = 0x40000;
@@ -57,6 +59,10 @@ public:
     void Queue(TimelineInstance* clip, const swf::Frame& frame);
     // Queues the clip's handlers of these events (and its onLoad for the load event).
     void ClipEvent(TimelineInstance* clip, std::uint32_t events);
+    // A clip left the display list: its unload handlers run first in the queue, before the
+    // actions of the frame it left in, and the object is kept until they have.
+    bool HasUnloadHandlers(const TimelineInstance& clip) const;
+    void Unload(std::unique_ptr<DisplayObject> object);
     // Runs what is queued, and what that queues, within the frame's budget.
     void RunQueue();
     // One frame: the clock moves, onEnterFrame handlers run, the queue runs, timers fire.
@@ -80,6 +86,7 @@ public:
     std::optional<std::string> ReadFile(std::string_view url) override;
     void LoadMovie(script::Clip* clip, std::string_view url) override;
     bool LoadClip(script::Clip* clip, std::string_view url, int load) override;
+    void ClipDataLoaded(script::Clip* clip) override;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
     double WallClockMilliseconds() override;
@@ -99,7 +106,9 @@ private:
         script::Code code;
         const char* method = nullptr;  // instead of code: a handler method to call
         bool construct = false;        // instead of code: the registered class's constructor
+        bool unload = false;           // an unload handler, run before what else is queued
     };
+    bool Unloading(const TimelineInstance* clip) const;
     const swf::Movie& movie_;
     TraceSink trace_;
     std::string folder_;
@@ -127,6 +136,9 @@ private:
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
+    // Clips out of the display list whose unload handlers are queued; last, so that they go
+    // while the rest of the stage is still there.
+    std::vector<std::unique_ptr<DisplayObject>> unloading_;
 };
 
 }  // namespace stage

@@ -183,8 +183,7 @@ void TimelineInstance::Rewind() {
             std::binary_search(placedAgain.begin(), placedAgain.end(), key)) {
             ++it;
         } else {
-            it = objects_.erase(it);
-            --budget_.liveObjects;
+            it = Unplace(it);
         }
     }
 }
@@ -209,8 +208,7 @@ void TimelineInstance::RewindTo(std::size_t index) {
             keep.emplace(it->first, s->second);
             ++it;
         } else {
-            it = objects_.erase(it);
-            --budget_.liveObjects;
+            it = Unplace(it);
         }
     }
     keep_ = &keep;
@@ -277,19 +275,19 @@ void TimelineInstance::Place(const swf::Place& place) {
         object.effects.hasBackground = false;
     }
     if (place.hasMatrix && !object.scriptTransformed) {
-        object.matrix = place.matrix;
+        object.matrix = place.matrix.ToMatrix();
     }
     if (place.hasCxform && !object.scriptTransformed) {
-        object.cxform = place.cxform;
+        object.cxform = place.effects->cxform;
     }
     if (place.hasRatio) {
         object.ratio = place.ratio;
     }
     if (place.hasName) {
-        object.name = place.name;
+        object.name = place.effects->name;
     }
     if (place.hasClipDepth) {
-        object.clipDepth = place.clipDepth;
+        object.clipDepth = place.effects->clipDepth;
     }
     if (place.effects != nullptr) {
         ApplyEffects(object, *place.effects);
@@ -324,9 +322,21 @@ void TimelineInstance::Remove(std::uint16_t depth) {
     if (keep_ != nullptr && keep_->count(depth) != 0) {
         return;
     }
-    if (objects_.erase(depth) > 0) {
-        --budget_.liveObjects;
+    if (const auto it = objects_.find(depth); it != objects_.end()) {
+        Unplace(it);
     }
+}
+
+TimelineInstance::ObjectList::iterator TimelineInstance::Unplace(ObjectList::iterator it) {
+    TimelineInstance* sprite = it->second.sprite.get();
+    if (sprite != nullptr && scripts_ != nullptr && scripts_->HasUnloadHandlers(*sprite)) {
+        auto kept = std::make_unique<DisplayObject>(std::move(it->second));
+        sprite->owner_ = kept.get();
+        sprite->unplaced_ = true;
+        scripts_->Unload(std::move(kept));
+    }
+    --budget_.liveObjects;
+    return objects_.erase(it);
 }
 
 void TimelineInstance::SetCharacter(DisplayObject& object, std::uint16_t characterId) {

@@ -92,6 +92,8 @@ public:
     // Such a field's picture in its own space, built on first use after each change.
     const RenderShape& ScriptTextShape(const TextFaces& faces);
     const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
+    // Out of the display list with its unload handlers still to run, it outlives its parent.
+    void ParentGone() { parent_ = nullptr; }
 
     // script::Clip
     Clip* Parent() override { return parent_; }
@@ -179,6 +181,10 @@ private:
     void Place(const swf::Place& place);
     static void ApplyEffects(DisplayObject& object, const swf::PlaceEffects& effects);
     void Remove(std::uint16_t depth);
+    using ObjectList = std::map<std::uint16_t, DisplayObject>;
+    // Takes an object out of the display list; a sprite with unload handlers goes to the
+    // scripts, which keep it until the handlers have run.
+    ObjectList::iterator Unplace(ObjectList::iterator it);
     void Rewind();
     // Back to an earlier frame as scripts go there: objects that stand at the same depth with
     // the same character in that frame stay (sprites keep playing); the rest go.
@@ -213,6 +219,8 @@ private:
     // The object that places this clip, or rootPlace_ for the root.
     DisplayObject& Placement() { return owner_ != nullptr ? *owner_ : rootPlace_; }
     const DisplayObject& Placement() const { return owner_ != nullptr ? *owner_ : rootPlace_; }
+    // Out of the display list, its unload handlers still to run.
+    bool unplaced_ = false;
 };
 
 }  // namespace stage

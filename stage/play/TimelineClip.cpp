@@ -507,7 +507,7 @@ script::TextExtent TimelineInstance::MeasureText() {
 }
 
 bool TimelineInstance::Remove() {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr || unplaced_) {
         return false;
     }
     const int depth = Depth() + kDepthOffset;
@@ -520,7 +520,7 @@ bool TimelineInstance::Remove() {
 }
 
 void TimelineInstance::SwapDepths(int depth) {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr || unplaced_) {
         return;
     }
     const int from = Depth() + kDepthOffset;

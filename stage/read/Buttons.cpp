@@ -1,6 +1,5 @@
 #include "stage/read/Buttons.h"
 
-#include <memory>
 #include <utility>
 
 #include "stage/read/FilterRecords.h"
@@ -31,8 +30,8 @@ swf::Button ReadButtonRecords(SwfBitReader& in, SwfBudget& budget, std::uint16_t
         swf::Place place = ReadPlacedCharacter(in);
         if (version2) {
             place.hasCxform = true;
-            place.cxform = ReadCxformWithAlpha(in);
-            swf::PlaceEffects effects;
+            swf::PlaceEffects& effects = swf::EditEffects(place);
+            effects.cxform = ReadCxformWithAlpha(in);
             if ((flags & kHasFilterList) != 0) {
                 effects.hasFilters = true;
                 effects.filters = ReadFilterList(in);
@@ -41,9 +40,6 @@ swf::Button ReadButtonRecords(SwfBitReader& in, SwfBudget& budget, std::uint16_t
             if ((flags & kHasBlendMode) != 0) {
                 effects.hasBlendMode = true;
                 effects.blendMode = ReadBlendMode(in);
-            }
-            if (effects.hasFilters || effects.hasBlendMode) {
-                place.effects = std::make_shared<swf::PlaceEffects>(std::move(effects));
             }
         }
         if (++budget.controlTags > swf::kMaxControlTags || budget.filters > swf::kMaxFilters) {
@@ -79,7 +75,7 @@ swf::Button WithButtonCxform(const swf::Button& button, const swf::Cxform& cxfor
     for (swf::Frame& frame : changed.upState.frames) {
         for (swf::Control& control : frame.controls) {
             control.place.hasCxform = true;
-            control.place.cxform = cxform;
+            swf::EditEffects(control.place).cxform = cxform;
         }
     }
     return changed;

@@ -106,16 +106,20 @@ swf::Rgba ReadRgba(SwfBitReader& in) {
 }
 
 swf::Matrix ReadMatrix(SwfBitReader& in) {
-    swf::Matrix m;
+    return ReadFixedMatrix(in).ToMatrix();
+}
+
+swf::FixedMatrix ReadFixedMatrix(SwfBitReader& in) {
+    swf::FixedMatrix m;
     if (in.Flag()) {
         const int bits = static_cast<int>(in.Ub(5));
-        m.a = in.Fb(bits);
-        m.d = in.Fb(bits);
+        m.a = in.Sb(bits);
+        m.d = in.Sb(bits);
     }
     if (in.Flag()) {
         const int bits = static_cast<int>(in.Ub(5));
-        m.b = in.Fb(bits);
-        m.c = in.Fb(bits);
+        m.b = in.Sb(bits);
+        m.c = in.Sb(bits);
     }
     const int bits = static_cast<int>(in.Ub(5));
     m.tx = in.Sb(bits);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "stage/read/BitReader.h"
+#include "swf/Limits.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -16,6 +17,8 @@ struct SwfBudget {
     std::size_t textGlyphs = 0;
     std::size_t actions = 0;
     std::size_t filters = 0;
+    std::size_t timelineBytes = 0;  // what the frames and their control tags hold
+    std::size_t maxTimelineBytes = swf::kMinTimelineBytes;  // the reader sets it by the body
     int swfVersion = 0;  // of the movie: clip event flags are 16 bits before SWF 6
 };
 
@@ -34,6 +37,7 @@ swf::Rect ReadRect(SwfBitReader& in);
 swf::Rgba ReadRgb(SwfBitReader& in);
 swf::Rgba ReadRgba(SwfBitReader& in);
 swf::Matrix ReadMatrix(SwfBitReader& in);
+swf::FixedMatrix ReadFixedMatrix(SwfBitReader& in);
 swf::Cxform ReadCxform(SwfBitReader& in);
 swf::Cxform ReadCxformWithAlpha(SwfBitReader& in);
 swf::Gradient ReadGradient(SwfBitReader& in, const SwfShapeContext& shape, bool focal);

@@ -51,6 +51,7 @@ SwfReadResult ReadBody(const std::uint8_t* body, std::size_t size, swf::Movie mo
     }
     SwfBudget budget;
     budget.swfVersion = movie.version;
+    budget.maxTimelineBytes = swf::kMinTimelineBytes + swf::kTimelineBytesPerBodyByte * size;
     ReadTagList(in, budget, &movie, movie.timeline);
     if (in.Failed()) {
         return Failure(in.Error()->message, in.Error()->offset);

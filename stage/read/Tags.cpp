@@ -1,5 +1,6 @@
 #include "stage/read/Tags.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,25 +40,24 @@ void ReadPlaceFields(SwfBitReader& in, swf::Place& place, std::uint8_t flags, bo
         place.characterId = in.U16();
     }
     if (place.hasMatrix) {
-        place.matrix = ReadMatrix(in);
+        place.matrix = ReadFixedMatrix(in);
     }
     if (place.hasCxform) {
-        place.cxform = ReadCxformWithAlpha(in);
+        swf::EditEffects(place).cxform = ReadCxformWithAlpha(in);
     }
     if (place.hasRatio) {
         place.ratio = in.U16();
     }
     if (place.hasName) {
-        place.name = in.String();
+        swf::EditEffects(place).name = in.String();
     }
     if (place.hasClipDepth) {
-        place.clipDepth = in.U16();
+        swf::EditEffects(place).clipDepth = in.U16();
     }
 }
 
 // What PlaceObject3 adds after the fields it shares with PlaceObject2.
-swf::PlaceEffects ReadPlaceEffects(SwfBitReader& in, std::uint8_t flags2) {
-    swf::PlaceEffects effects;
+void ReadPlaceEffects(SwfBitReader& in, std::uint8_t flags2, swf::PlaceEffects& effects) {
     effects.hasFilters = (flags2 & 0x01) != 0;
     effects.hasBlendMode = (flags2 & 0x02) != 0;
     effects.hasCacheAsBitmap = (flags2 & 0x04) != 0;
@@ -79,7 +79,25 @@ swf::PlaceEffects ReadPlaceEffects(SwfBitReader& in, std::uint8_t flags2) {
         effects.hasBackground = true;
         effects.background = ReadRgba(in);
     }
-    return effects;
+}
+
+bool IsControlTag(TagCode code) {
+    return code == TagCode::PlaceObject || code == TagCode::PlaceObject2 ||
+           code == TagCode::PlaceObject3 || code == TagCode::RemoveObject ||
+           code == TagCode::RemoveObject2;
+}
+
+// The control tags from in to the end of the frame, counted from the tags' headers alone.
+std::size_t ControlTagsAhead(SwfBitReader in) {
+    std::size_t count = 0;
+    while (!in.AtEnd() && count < swf::kMaxControlTags) {
+        const SwfTag tag = ReadTag(in);
+        if (in.Failed() || tag.code == TagCode::End || tag.code == TagCode::ShowFrame) {
+            break;
+        }
+        count += IsControlTag(tag.code) ? 1 : 0;
+    }
+    return count;
 }
 
 swf::Control PlaceControl(swf::Place place) {
@@ -248,6 +266,9 @@ private:
         if (++budget_.frames > swf::kMaxFrames) {
             return in_.Fail("too many frames");
         }
+        if (!SpendTimelineBytes(sizeof(swf::Frame))) {
+            return;
+        }
         timeline_.frames.push_back(std::move(frame_));
         frame_ = swf::Frame{};
     }
@@ -256,7 +277,22 @@ private:
         if (++budget_.controlTags > swf::kMaxControlTags) {
             return in_.Fail("too many control tags");
         }
+        if (!SpendTimelineBytes(sizeof(swf::Control))) {
+            return;
+        }
+        // Sized once, within what the budget has left: a list grown by doubling would for a
+        // moment hold half as much again.
+        if (frame_.controls.empty()) {
+            const std::size_t left =
+                (budget_.maxTimelineBytes - budget_.timelineBytes) / sizeof(swf::Control);
+            frame_.controls.reserve(1 + std::min(ControlTagsAhead(in_), left));
+        }
         frame_.controls.push_back(std::move(control));
+    }
+
+    bool SpendTimelineBytes(std::size_t bytes) {
+        return Spend(in_, budget_.timelineBytes, bytes, budget_.maxTimelineBytes,
+                     "frames and control tags for the movie's size");
     }
 
     void AddPlaceWithEffects(swf::Place place) {
@@ -299,11 +335,7 @@ private:
             actions.push_back(std::move(action));
         }
         if (!actions.empty()) {
-            auto effects = place.effects != nullptr
-                               ? std::make_shared<swf::PlaceEffects>(*place.effects)
-                               : std::make_shared<swf::PlaceEffects>();
-            effects->clipActions = std::move(actions);
-            place.effects = std::move(effects);
+            swf::EditEffects(place).clipActions = std::move(actions);
         }
         return place;
     }
@@ -410,7 +442,7 @@ swf::Place ReadPlacedCharacter(SwfBitReader& in) {
     place.hasMatrix = true;
     place.characterId = in.U16();
     place.depth = in.U16();
-    place.matrix = ReadMatrix(in);
+    place.matrix = ReadFixedMatrix(in);
     return place;
 }
 
@@ -418,7 +450,7 @@ swf::Place ReadPlaceObject(SwfBitReader& in) {
     swf::Place place = ReadPlacedCharacter(in);
     if (!in.AtEnd()) {
         place.hasCxform = true;
-        place.cxform = ReadCxform(in);
+        swf::EditEffects(place).cxform = ReadCxform(in);
     }
     return place;
 }
@@ -437,7 +469,7 @@ swf::Place ReadPlaceObject3(SwfBitReader& in) {
     const bool hasClassName = (flags2 & 0x08) != 0;
     ReadPlaceFields(in, place, flags, hasClassName);
     if ((flags2 & 0x67) != 0) {
-        place.effects = std::make_shared<swf::PlaceEffects>(ReadPlaceEffects(in, flags2));
+        ReadPlaceEffects(in, flags2, swf::EditEffects(place));
     }
     return place;
 }

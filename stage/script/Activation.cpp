@@ -1150,7 +1150,7 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::uint16_t count = U16(at);
             at += 2;
             auto pool = std::make_shared<std::vector<std::string>>();
-            pool->reserve(count);
+            pool->reserve(std::min<std::size_t>(count, actionEnd - at));  // a byte each at least
             for (std::uint16_t i = 0; i < count && at < actionEnd; ++i) {
                 pool->push_back(CString(at, actionEnd));
             }

@@ -153,8 +153,12 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
         return;
     }
     if (variablesOnClip) {
+        Clip* clip = vm.ClipOf(target);
         if (text) {
             Decode(vm, o, LoadedText(vm, *text));
+            if (clip != nullptr) {
+                vm.Host().ClipDataLoaded(clip);
+            }
         }
         return;
     }

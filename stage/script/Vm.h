@@ -68,6 +68,8 @@ public:
     // frame and the load's number hears how it went (ClipLoadStarted and the rest, in
     // Classes.h). False when the load is refused.
     virtual bool LoadClip(Clip*, std::string_view, int) { return false; }
+    // Variables a script loaded into a clip have been set, for its data handlers.
+    virtual void ClipDataLoaded(Clip*) {}
     // The movie's sound for Sound objects to play through, or null when nothing plays.
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.

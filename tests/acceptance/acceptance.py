@@ -476,7 +476,7 @@ def without_tray(app_dir, workdir, checks):
         desktop.close()  # ends every program started on it
 
 
-HOSTILE = ("placements", "rewinds", "masks", "device", "fifo")
+HOSTILE = ("placements", "rewinds", "moves", "masks", "device", "fifo")
 MOST_MEMORY_KIB = 256 * 1024
 
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "movies/BitWriter.h"
 #include "movies/Path.h"
 #include "movies/Shape.h"
+#include "movies/SwfRecords.h"
 #include "swf/Units.h"
 
 namespace stage {
@@ -40,6 +42,15 @@ Bytes PolygonShape(std::uint16_t id, const std::vector<movies::Point>& corners,
 Bytes RectanglePolygon(std::uint16_t id, const swf::Rect& r, std::uint32_t rgba) {
     const double left = r.xMin, top = r.yMin, right = r.xMax, bottom = r.yMax;
     return PolygonShape(id, {{left, top}, {right, top}, {right, bottom}, {left, bottom}}, rgba);
+}
+
+// A PlaceObject2 that moves the object at depth to (tx, ty).
+Bytes MoveObject(std::uint16_t depth, std::int32_t tx, std::int32_t ty) {
+    movies::BitWriter out;
+    out.WriteU8(0x01 | 0x04);
+    out.WriteU16(depth);
+    movies::WriteMatrix(out, swf::Matrix::Translate(tx, ty));
+    return Tag(swf::TagCode::PlaceObject2, out.Bytes());
 }
 
 }  // namespace
@@ -82,6 +93,22 @@ Bytes RewindingMovie() {
     return Compressed(Movie(kPetStage, tags));
 }
 
+Bytes ManyMovesMovie() {
+    constexpr int moves = 1000000;
+    std::vector<Bytes> tags = {RectanglePolygon(1, {0, 40, 0, 40}, 0x2060A0FF)};
+    tags.reserve(kMostObjects + moves + 4);
+    for (std::uint16_t depth = 1; depth <= kMostObjects; ++depth) {
+        tags.push_back(PlaceObject2(depth, 1, (depth % 50) * 40, 0));
+    }
+    for (int move = 0; move < moves; ++move) {
+        tags.push_back(MoveObject(1, (move % 8) * 20, 0));
+    }
+    tags.push_back(ShowFrame());
+    tags.push_back(ShowFrame());
+    tags.push_back(End());
+    return Compressed(Movie(kPetStage, tags));
+}
+
 Bytes NestedMasksMovie() {
     constexpr std::int32_t side = 16384 * swf::kTwipsPerPixel;
     constexpr swf::Rect huge{0, side, 0, side};
@@ -100,6 +127,7 @@ Bytes NestedMasksMovie() {
 std::vector<HostileMovie> HostileMovies() {
     return {{"placements", ManyPlacementsMovie()},
             {"rewinds", RewindingMovie()},
+            {"moves", ManyMovesMovie()},
             {"masks", NestedMasksMovie()}};
 }
 

@@ -135,4 +135,29 @@ Bytes WithAction(std::uint16_t bodySize) {
     return ActionWithBody(0x94, {std::uint8_t(bodySize & 0xFF), std::uint8_t(bodySize >> 8)});
 }
 
+Bytes PlaceWithHandlers(std::uint16_t depth, std::uint16_t characterId, const std::string& name,
+                        const std::vector<ClipHandler>& handlers) {
+    Bytes body = {0x80 | 0x20 | 0x02, std::uint8_t(depth), std::uint8_t(depth >> 8),
+                  std::uint8_t(characterId), std::uint8_t(characterId >> 8)};
+    AppendString(body, name);
+    std::uint32_t all = 0;
+    for (const auto& [events, code] : handlers) {
+        all |= events;
+    }
+    auto appendU32 = [&body](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            body.push_back(std::uint8_t(value >> shift));
+        }
+    };
+    body.insert(body.end(), {0, 0});
+    appendU32(all);
+    for (const auto& [events, code] : handlers) {
+        appendU32(events);
+        appendU32(std::uint32_t(code.size()));
+        body.insert(body.end(), code.begin(), code.end());
+    }
+    appendU32(0);
+    return Tag(swf::TagCode::PlaceObject2, body);
+}
+
 }  // namespace stage

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/stage/HandMadeSwf.h"
 
@@ -33,5 +35,11 @@ Bytes SetTarget2Action();
 // The records that open a function's or a with block's code of bodySize bytes after them.
 Bytes DefineFunctionAction(const std::string& name, std::uint16_t bodySize);
 Bytes WithAction(std::uint16_t bodySize);
+
+// A PlaceObject2 of character `characterId` named `name` at `depth` with onClipEvent handlers:
+// each an event mask and its action bytes (ending in 0), in a SWF 6 or later movie.
+using ClipHandler = std::pair<std::uint32_t, Bytes>;
+Bytes PlaceWithHandlers(std::uint16_t depth, std::uint16_t characterId, const std::string& name,
+                        const std::vector<ClipHandler>& handlers);
 
 }  // namespace stage

@@ -10,6 +10,7 @@
 #include "stage/read/Tags.h"
 #include "swf/Limits.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/HostileMovies.h"
 
 namespace stage {
 namespace {
@@ -265,6 +266,22 @@ TEST(SwfReader, CapsTheShapeRecordsOfOneFile) {
         ReadSwf(Movie({0, 100, 0, 100}, {Tag(swf::TagCode::DefineShape, shape.Bytes())}));
     ASSERT_FALSE(read.Ok());
     EXPECT_NE(read.error.message.find("too many shape records"), std::string::npos);
+}
+
+// A small file may hold a million control tags: their frame's list is sized once, and a file
+// whose frames would hold more than a few bytes for each byte of its body is left unread.
+TEST(SwfReader, TimelinesHoldAFewBytesForEachByteOfTheBody) {
+    const SwfReadResult moves = ReadSwf(ManyMovesMovie());
+    ASSERT_TRUE(moves.Ok()) << moves.error.message;
+    const std::vector<swf::Control>& controls = moves.movie->timeline.frames.front().controls;
+    EXPECT_EQ(controls.size(), 1010000u);
+    EXPECT_EQ(controls.capacity(), controls.size());
+    EXPECT_EQ(controls.back().place.matrix.tx, 7 * 20);
+
+    const std::vector<Bytes> emptyFrames(400000, ShowFrame());
+    const SwfReadResult empty = ReadSwf(Movie({0, 100, 0, 100}, emptyFrames));
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.error.message.find("for the movie's size"), std::string::npos);
 }
 
 }  // namespace
