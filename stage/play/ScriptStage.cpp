@@ -207,6 +207,7 @@ void ScriptStage::EndFrame() {
     script::FinishSounds(*vm_);
     RunQueue();
     PlaceLoadedMovies();
+    RunQueue();
     if (vm_->heap.WantsCollection()) {
         std::vector<script::Clip*> live;
         for (const auto& [order, clip] : byOrder_) {

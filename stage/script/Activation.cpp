@@ -451,6 +451,7 @@ void Activation::DefineFunction(std::size_t payload, std::size_t length, bool ve
     const std::uint16_t count = U16(at);
     at += 2;
     f->version2 = version2;
+    f->swfVersion = vm_.Version();
     if (version2) {
         f->registerCount = U8(at++);
         f->flags = U16(at);

@@ -314,7 +314,7 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "createTextField", CreateTextField);
     vm.Method(proto, "removeMovieClip", RemoveClip);
     vm.Method(proto, "swapDepths", SwapDepths);
-    vm.Method(proto, "getDepth", GetDepth);
+    vm.Method(proto, "getDepth", GetDepth, 0, kDontEnum | kFromSwf6);
     vm.Method(proto, "getNextHighestDepth", NextHighestDepth);
     vm.Method(proto, "getInstanceAtDepth", InstanceAtDepth);
     vm.Method(proto, "getBounds", GetBounds);

@@ -19,6 +19,7 @@ enum PropertyFlag : std::uint8_t {
     kDontEnum = 1,
     kDontDelete = 2,
     kReadOnly = 4,
+    kFromSwf6 = 1 << 7,  // hidden from the code of SWF 5 movies
 };
 
 struct Property {

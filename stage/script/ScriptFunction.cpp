@@ -16,6 +16,7 @@ Value ScriptFunction::CallWithSuper(Vm& vm, const Value& thisValue, Args& args, 
 
 Value ScriptFunction::CallAsIs(Vm& vm, const Value& self, Args& args, Object* home) {
     Vm::CallDepth depth(vm);
+    const Vm::RunningVersion running(vm, swfVersion);
     Object* locals = vm.heap.Make<Object>(nullptr);
     Scope* scope = vm.heap.Make<Scope>(locals, this->scope);
     Activation activation(vm, body, scope, pool, self, timeline, version2 ? registerCount : 4);

@@ -42,6 +42,7 @@ public:
     std::string name;
     std::vector<Parameter> parameters;
     bool version2 = false;
+    int swfVersion = 0;  // of the movie that defined it
     std::uint8_t registerCount = 4;
     std::uint16_t flags = 0;
     Scope* scope = nullptr;

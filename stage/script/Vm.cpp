@@ -102,6 +102,7 @@ void Vm::Run(const Code& code, Clip* clip) {
 void Vm::RunNested(const Code& code, Clip* clip) {
     // Actions run without a display object keep their variables on an object of their own.
     Object* timeline = clip != nullptr ? ClipObject(clip) : NewObject();
+    RunningVersion running(*this, clip != nullptr ? clip->Version() : version_);
     Scope* scope = heap.Make<Scope>(timeline, heap.Make<Scope>(global, nullptr));
     Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 0);
     try {

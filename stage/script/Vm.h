@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +127,18 @@ public:
             CheckBudget();
         }
     }
+    // Each movie's code runs by the rules of its own SWF version: a timeline's actions by its
+    // movie's, a function's body by the movie that defined it.
+    struct RunningVersion {
+        RunningVersion(Vm& vm, int version) : vm_(vm), saved_(vm.version_) {
+            vm.version_ = std::max(version, 4);
+        }
+        ~RunningVersion() { vm_.version_ = saved_; }
+        RunningVersion(const RunningVersion&) = delete;
+        RunningVersion& operator=(const RunningVersion&) = delete;
+        Vm& vm_;
+        int saved_;
+    };
     // Entering and leaving a call, for the depth limit.
     struct CallDepth {
         explicit CallDepth(Vm& vm);
