@@ -878,7 +878,15 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             }
             // A movie's own function runs on the timeline it was defined in; a native one
             // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
-            const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
+            auto* own = dynamic_cast<ScriptFunction*>(function.ObjectOrNull());
+            if (own != nullptr && vm_.Version() <= 5) {
+                // `this` is the timeline the name was found on; a local name gives none.
+                const bool local = locals != nullptr && locals->HasOwn(vm_, name);
+                vm_.Step();
+                Push(own->CallFromSwf5(vm_, local ? Value() : Value(timeline_), args, timeline_));
+                break;
+            }
+            const bool native = own == nullptr;
             Push(CallValue(function, native && timeline_ != nullptr ? Value(timeline_) : Value(),
                            args));
             break;

@@ -36,6 +36,9 @@ public:
     Value CallWithSuper(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
     // Calls with `this` exactly as given, undefined included (a call through an unnamed method).
     Value CallAsIs(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
+    // Called by name from SWF 5 code, where functions are dynamically scoped: the body runs by
+    // the caller's version on the caller's timeline, with only it and the globals in scope.
+    Value CallFromSwf5(Vm& vm, const Value& thisValue, Args& args, Object* callerTimeline);
     void TraceCells(Heap& heap) override;
 
     Code body;
@@ -48,6 +51,10 @@ public:
     Scope* scope = nullptr;
     ConstantPool pool;
     Object* timeline = nullptr;  // the clip object of the timeline it was defined in
+
+private:
+    Value Invoke(Vm& vm, const Value& self, Args& args, Object* home, Scope* outer,
+                 Object* onTimeline, int version);
 };
 
 }  // namespace script
