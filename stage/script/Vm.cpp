@@ -30,10 +30,32 @@ Vm::CallDepth::CallDepth(Vm& vm) : vm_(vm) {
     }
 }
 
+Object* Vm::*const Vm::kWorld[kWorldObjects] = {
+    &Vm::global,       &Vm::objectProto,    &Vm::functionProto,   &Vm::arrayProto,
+    &Vm::stringProto,  &Vm::numberProto,    &Vm::booleanProto,    &Vm::dateProto,
+    &Vm::errorProto,   &Vm::movieClipProto, &Vm::textFieldProto,  &Vm::buttonProto,
+    &Vm::xmlNodeProto, &Vm::xmlProto,       &Vm::exportedClasses, &Vm::stageListeners};
+
 Vm::Vm(int swfVersion, Stage& stage, const ScriptBudget& budget)
     : heap(budget.memoryBytes), version_(swfVersion), stage_(stage), budget_(budget) {
+    caseSensitiveWorld_ = CaseSensitive();
     BeginFrame();
     InstallGlobals();
+}
+
+void Vm::MatchWorld() {
+    if (CaseSensitive() == caseSensitiveWorld_) {
+        return;
+    }
+    caseSensitiveWorld_ = CaseSensitive();
+    for (std::size_t i = 0; i < kWorldObjects; ++i) {
+        std::swap(this->*kWorld[i], otherWorld_[i]);
+    }
+    if (global == nullptr) {
+        Object* const sounds = soundsPlaying;  // one movie's sounds play in one list
+        InstallGlobals();
+        soundsPlaying = sounds;
+    }
 }
 
 Vm::~Vm() = default;
@@ -215,6 +237,7 @@ Object* Vm::ClipObject(Clip* clip) {
     if (clip->IsButton() && clip->Version() < 6 && clip->Parent() != nullptr) {
         return ClipObject(clip->Parent());  // before SWF 6 a button stands for its clip
     }
+    const RunningVersion ofClip(*this, clip->Version());
     const ObjectKind kind = clip->IsTextField() ? ObjectKind::TextField
                             : clip->IsButton()  ? ObjectKind::Button
                                                 : ObjectKind::MovieClip;
@@ -248,6 +271,7 @@ void Vm::ConstructClip(Clip* clip) {
     if (name.empty() || steps_ >= stepLimit_) {
         return;
     }
+    const RunningVersion ofClip(*this, clip->Version());
     const Value ctor = exportedClasses->Get(*this, name);
     if (!ctor.IsObject()) {
         return;
@@ -416,6 +440,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
          {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
           dateProto, errorProto, movieClipProto, textFieldProto, buttonProto, xmlNodeProto,
           xmlProto, exportedClasses, stageListeners, soundsPlaying}) {
+        heap.Mark(o);
+    }
+    for (Object* o : otherWorld_) {
         heap.Mark(o);
     }
     for (Clip* clip : liveClips) {

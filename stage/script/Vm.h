@@ -132,8 +132,12 @@ public:
     struct RunningVersion {
         RunningVersion(Vm& vm, int version) : vm_(vm), saved_(vm.version_) {
             vm.version_ = std::max(version, 4);
+            vm.MatchWorld();
         }
-        ~RunningVersion() { vm_.version_ = saved_; }
+        ~RunningVersion() {
+            vm_.version_ = saved_;
+            vm_.MatchWorld();
+        }
         RunningVersion(const RunningVersion&) = delete;
         RunningVersion& operator=(const RunningVersion&) = delete;
         Vm& vm_;
@@ -201,6 +205,14 @@ private:
     friend class Activation;
     void CheckBudget();
     void InstallGlobals();
+    // Movies up to SWF 6 and those of SWF 7 on, which tell names apart by case, each have
+    // their own global object, classes and registered symbols, as in Flash: the machine holds
+    // those of the running code's kind and keeps the other kind's aside, made on first use.
+    void MatchWorld();
+    static constexpr std::size_t kWorldObjects = 16;
+    static Object* Vm::*const kWorld[kWorldObjects];
+    bool caseSensitiveWorld_ = false;
+    Object* otherWorld_[kWorldObjects] = {};
 
     struct Timer {
         int id;
