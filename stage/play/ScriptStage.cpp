@@ -148,6 +148,48 @@ void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
     }
 }
 
+void ScriptStage::LoadMovieNum(int level, std::string_view url) {
+    if (level > 0 && loads_.size() < kMaxPendingLoads) {
+        loads_.push_back({0, std::string(url), frames_, level});
+    }
+}
+
+void ScriptStage::AdvanceLevels() {
+    for (auto& [number, level] : levels_) {
+        level->Advance();
+    }
+    levelBudget_.spriteSounds.clear();  // only _level0's sounds play
+}
+
+std::string ScriptStage::MovieUrl(const swf::Movie& movie) const {
+    for (const auto& [url, loaded] : loadedMovies_) {
+        if (loaded.get() == &movie) {
+            return "file:///" + url;
+        }
+    }
+    return "";
+}
+
+const swf::Movie* ScriptStage::LoadedMovie(const std::string& url) {
+    auto movie = loadedMovies_.find(url);
+    if (movie == loadedMovies_.end()) {
+        if (loadedMovies_.size() >= kMaxLoadedMovies) {
+            return nullptr;
+        }
+        const std::optional<std::string> bytes = ReadFile(url);
+        if (!bytes) {
+            return nullptr;
+        }
+        SwfReadResult read =
+            ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        if (!read.Ok()) {
+            return nullptr;
+        }
+        movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
+    }
+    return movie->second.get();
+}
+
 void ScriptStage::PlaceLoadedMovies() {
     std::vector<PendingLoad> later;
     for (PendingLoad& load : std::exchange(loads_, {})) {
@@ -155,28 +197,21 @@ void ScriptStage::PlaceLoadedMovies() {
             later.push_back(std::move(load));
             continue;
         }
-        const std::string& url = load.url;
+        if (load.level >= 0) {
+            levels_.erase(load.level);
+            if (const swf::Movie* movie = load.url.empty() ? nullptr : LoadedMovie(load.url)) {
+                levels_[load.level] = std::make_unique<TimelineInstance>(*movie, movie->timeline,
+                                                                         levelBudget_, 0, this);
+            }
+            continue;
+        }
         const auto clip = byOrder_.find(load.clip);
         if (clip == byOrder_.end()) {
             continue;
         }
-        auto movie = loadedMovies_.find(url);
-        if (movie == loadedMovies_.end()) {
-            if (loadedMovies_.size() >= kMaxLoadedMovies) {
-                continue;
-            }
-            const std::optional<std::string> bytes = ReadFile(url);
-            if (!bytes) {
-                continue;
-            }
-            SwfReadResult read =
-                ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-            if (!read.Ok()) {
-                continue;
-            }
-            movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
+        if (const swf::Movie* movie = LoadedMovie(load.url)) {
+            clip->second->ReplaceWithMovie(*movie);
         }
-        clip->second->ReplaceWithMovie(*movie->second);
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
                   std::make_move_iterator(later.end()));
@@ -251,7 +286,11 @@ double ScriptStage::Milliseconds() {
 }
 
 script::Clip* ScriptStage::Level(int level) {
-    return level == 0 ? root_ : nullptr;
+    if (level == 0) {
+        return root_;
+    }
+    const auto it = levels_.find(level);
+    return it != levels_.end() ? it->second.get() : nullptr;
 }
 
 double ScriptStage::StageWidth() {

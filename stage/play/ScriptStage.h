@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "stage/play/Timeline.h"
 #include "stage/script/Vm.h"
 #include "swf/Movie.h"
 
 namespace stage {
-
-class TimelineInstance;
 
 // How a playing movie's scripts are set up: where trace lines go, the folder they may load
 // files from (none when empty), what they may spend and the sound their Sound objects play
@@ -74,6 +73,11 @@ public:
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
     void LoadMovie(script::Clip* clip, std::string_view url) override;
+    void LoadMovieNum(int level, std::string_view url) override;
+    // The levels past _level0 move on a frame, in the order of their numbers.
+    void AdvanceLevels();
+    // The URL a loaded movie was read from, as _url gives it; empty for the stage's own.
+    std::string MovieUrl(const swf::Movie& movie) const;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
     double WallClockMilliseconds() override;
@@ -81,6 +85,8 @@ public:
 
 private:
     void PlaceLoadedMovies();
+    // The movie a URL names, read once and kept; null when it cannot be read.
+    const swf::Movie* LoadedMovie(const std::string& url);
     // Clips are named by the order they were made, so that a clip made where a removed one
     // stood is never taken for it.
     struct Pending {
@@ -107,12 +113,17 @@ private:
         std::uint64_t clip;
         std::string url;
         std::size_t frame;
+        int level = -1;  // >= 0: the load goes to this level instead of a clip
     };
     std::vector<PendingLoad> loads_;
     // The movies loaded so far by URL: they live as long as the stage, so there are few.
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::size_t frames_ = 0;
+    // Movies loaded on levels past 0: roots of their own, counted apart from _level0's tree.
+    // Last, so that they go while the rest of the stage is still there.
+    DisplayBudget levelBudget_;
+    std::map<int, std::unique_ptr<TimelineInstance>> levels_;
 };
 
 }  // namespace stage

@@ -89,6 +89,7 @@ public:
     script::TextFieldState* TextField() override { return text_.get(); }
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
+    std::string Url() override;
     std::string ExportName() override;
     double Get(script::ClipProperty property) override;
     void Set(script::ClipProperty property, double value) override;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "stage/play/ScriptStage.h"
 #include "stage/play/Timeline.h"
 
 namespace stage {
@@ -14,6 +15,10 @@ TimelineInstance* TimelineInstance::ReplaceWithMovie(const swf::Movie& movie) {
                                                      scripts_, parent_, owner_);
     object.sprite = std::move(loaded);
     return object.sprite.get();
+}
+
+std::string TimelineInstance::Url() {
+    return scripts_ != nullptr ? scripts_->MovieUrl(movie_) : "";
 }
 
 }  // namespace stage

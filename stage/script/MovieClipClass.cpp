@@ -168,6 +168,11 @@ Value GetDepth(Vm& vm, const Value& self, Args&) {
     return c != nullptr ? Value(double(c->Depth())) : Value();
 }
 
+Value SwfVersion(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    return Value(c != nullptr ? double(c->Version()) : -1.0);
+}
+
 Value NextHighestDepth(Vm& vm, const Value& self, Args&) {
     Clip* c = Self(vm, self);
     return c != nullptr ? Value(double(c->NextHighestDepth())) : Value();
@@ -316,6 +321,7 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "swapDepths", SwapDepths);
     vm.Method(proto, "getDepth", GetDepth, 0, kDontEnum | kFromSwf6);
     vm.Method(proto, "getNextHighestDepth", NextHighestDepth);
+    vm.Method(proto, "getSWFVersion", SwfVersion);
     vm.Method(proto, "getInstanceAtDepth", InstanceAtDepth);
     vm.Method(proto, "getBounds", GetBounds);
     vm.Method(proto, "getRect", GetBounds);

@@ -63,6 +63,8 @@ public:
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
     // Replaces a clip's content with the movie file the URL names, at the next frame.
     virtual void LoadMovie(Clip*, std::string_view) {}
+    // Puts the movie file the URL names on _levelN at the next frame; an empty URL unloads it.
+    virtual void LoadMovieNum(int, std::string_view) {}
     // The movie's sound for Sound objects to play through, or null when nothing plays.
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.
