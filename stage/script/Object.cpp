@@ -156,7 +156,7 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
-        return Value(proto_);
+        return proto_ != nullptr ? Value(proto_) : Value();  // no prototype reads undefined
     }
     Object* o = this;
     for (int depth = 0; o != nullptr && depth < kMaxProtoDepth; ++depth, o = o->proto_) {
