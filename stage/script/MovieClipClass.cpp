@@ -123,7 +123,18 @@ Value CreateEmpty(Vm& vm, const Value& self, Args& args) {
     if (clip == nullptr || args.size() < 2) {
         return Value();
     }
-    return ClipValue(vm, clip->CreateEmpty(ToString(vm, args[0]), DepthArg(vm, args[1])));
+    Clip* made = clip->CreateEmpty(ToString(vm, args[0]), DepthArg(vm, args[1]));
+    if (made != nullptr) {
+        // The new clip's onConstruct runs at once; what it throws ends only the handler.
+        Object* object = vm.ClipObject(made);
+        try {
+            Args none;
+            vm.Call(object->Get(vm, "onConstruct"), Value(object), none);
+        } catch (const ScriptThrow& thrown) {
+            vm.Host().Trace("Warning: Uncaught exception, " + ToString(vm, thrown.value));
+        }
+    }
+    return ClipValue(vm, made);
 }
 
 Value CreateTextField(Vm& vm, const Value& self, Args& args) {
@@ -192,7 +203,19 @@ Value GetBounds(Vm& vm, const Value& self, Args& args) {
     if (space == nullptr) {
         return Value();
     }
-    const ClipRect r = c->Bounds(space);
+    ClipRect r = c->Bounds(space);
+    // A clip with nothing in it has bounds at 0x7FFFFFF twips on every side. Once SWF 8 code
+    // has asked for bounds, or when the stage's own movie is of SWF 8 on, Flash gives
+    // 0x8000000 instead, for the rest of the run.
+    constexpr double kNoBounds = 0x7FFFFFF / 20.0;
+    Clip* stage = vm.Host().Level(0);
+    if (vm.Version() >= 8 || (stage != nullptr && stage->Version() >= 8)) {
+        vm.emptyBoundsRoundUp = true;
+    }
+    if (vm.emptyBoundsRoundUp && r.xMin == kNoBounds && r.yMin == kNoBounds &&
+        r.xMax == kNoBounds && r.yMax == kNoBounds) {
+        r = ClipRect{0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0};
+    }
     Object* o = vm.NewObject();
     o->Set(vm, "xMin", Value(r.xMin));
     o->Set(vm, "xMax", Value(r.xMax));

@@ -202,6 +202,7 @@ public:
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
     Clip* focus = nullptr;  // the object Selection gave the focus to
+    bool emptyBoundsRoundUp = false;  // getBounds of an empty clip, as SWF 8 first asked
 
 private:
     friend class Activation;
