@@ -879,7 +879,7 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             // A movie's own function runs on the timeline it was defined in; a native one
             // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
             auto* own = dynamic_cast<ScriptFunction*>(function.ObjectOrNull());
-            if (own != nullptr && vm_.Version() <= 5) {
+            if (own != nullptr && own->swfVersion >= 6 && vm_.Version() <= 5) {
                 // `this` is the timeline the name was found on; a local name gives none.
                 const bool local = locals != nullptr && locals->HasOwn(vm_, name);
                 vm_.Step();

@@ -36,8 +36,8 @@ public:
     Value CallWithSuper(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
     // Calls with `this` exactly as given, undefined included (a call through an unnamed method).
     Value CallAsIs(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
-    // Called by name from SWF 5 code, where functions are dynamically scoped: the body runs by
-    // the caller's version on the caller's timeline, with only it and the globals in scope.
+    // A SWF 6 function called by name from SWF 5 code runs as that code's own would: by the
+    // caller's version on the caller's timeline, with only it and the globals in scope.
     Value CallFromSwf5(Vm& vm, const Value& thisValue, Args& args, Object* callerTimeline);
     void TraceCells(Heap& heap) override;
 
