@@ -200,8 +200,10 @@ void ScriptStage::PlaceLoadedMovies() {
         if (load.level >= 0) {
             levels_.erase(load.level);
             if (const swf::Movie* movie = load.url.empty() ? nullptr : LoadedMovie(load.url)) {
-                levels_[load.level] = std::make_unique<TimelineInstance>(*movie, movie->timeline,
-                                                                         levelBudget_, 0, this);
+                auto level = std::make_unique<TimelineInstance>(*movie, movie->timeline,
+                                                                levelBudget_, 0, this);
+                level->SetLevel(load.level);
+                levels_[load.level] = std::move(level);
             }
             continue;
         }

@@ -109,7 +109,7 @@ int TimelineInstance::Depth() {
             }
         }
     }
-    return -kDepthOffset;
+    return level_ - kDepthOffset;
 }
 
 double TimelineInstance::Get(script::ClipProperty property) {

@@ -316,7 +316,9 @@ std::string Vm::TargetPath(Clip* clip) {
         names.push_back(c->Name());
         c = c->Parent();
     }
-    std::string path = "_level0";
+    // A root loaded on a level stands at that level's depth.
+    const int level = c->Depth() + 16384;
+    std::string path = "_level" + std::to_string(level > 0 && stage_.Level(level) == c ? level : 0);
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         path += "." + *it;
     }

@@ -68,8 +68,8 @@ TEST_F(MovieFolderFileTest, OnlyRegularFilesInsideTheMoviesFolderAreRead) {
     EXPECT_FALSE(stage::ReadMovieFolderFile("", "vars.txt", 1000));
 }
 
-// A script's loadMovie keeps to the same rules: only a movie file inside the folder goes
-// into the clip, and the clip stays as it was for anything else.
+// A script's loadMovie and loadMovieNum keep to the same rules: only a movie file inside the
+// folder goes into the clip or onto the level, and the clip stays as it was for anything else.
 TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
     const swf::Rect stageRect{0, 2000, 0, 2000};
     const stage::Bytes child = stage::Movie(stageRect, {stage::ShowFrame(), stage::End()});
@@ -95,15 +95,29 @@ TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
         stage::DisplayBudget budget;
         stage::TimelineInstance root(*read.movie, read.movie->timeline, budget, 0, &scripts);
         scripts.SetRoot(&root);
+        auto play = [&] {
+            for (int frame = 0; frame < 3; ++frame) {
+                scripts.BeginFrame();
+                root.Advance();
+                scripts.AdvanceLevels();
+                scripts.EndFrame();
+            }
+        };
         scripts.LoadMovie(root.CreateEmpty("box", 1), url);
-        for (int frame = 0; frame < 3; ++frame) {
-            scripts.BeginFrame();
-            root.Advance();
-            scripts.EndFrame();
-        }
+        scripts.LoadMovieNum(3, url);
+        play();
         auto* box = static_cast<stage::TimelineInstance*>(root.ChildNamed("box", true));
         ASSERT_NE(box, nullptr) << url;
         EXPECT_EQ(&box->Movie() != read.movie.get(), loads) << url;
+        script::Clip* level = scripts.Level(3);
+        EXPECT_EQ(level != nullptr, loads) << url;
+        if (level != nullptr) {
+            EXPECT_EQ(scripts.Machine().TargetPath(level), "_level3");
+            EXPECT_EQ(level->Url(), "file:///" + url);
+        }
+        scripts.LoadMovieNum(3, "");  // unloads
+        play();
+        EXPECT_EQ(scripts.Level(3), nullptr) << url;
     }
 }
 
