@@ -109,7 +109,6 @@ private:
     std::vector<Property> properties_;
     std::unordered_multimap<std::string, std::uint32_t> index_;  // folded name to position
     std::vector<Watcher> watchers_;
-    int watchDepth_ = 0;
 };
 
 // Anything a script can call.

@@ -15,6 +15,8 @@ namespace {
 
 // How often, in steps, the wall clock is read against the frame's time budget.
 constexpr std::uint64_t kStepsPerClockCheck = 4096;
+// How deep one property's getters, setters and watchers may nest.
+constexpr int kMaxAccessorNesting = 65;
 
 }  // namespace
 
@@ -168,9 +170,13 @@ Value Vm::CallMethod(const Value& target, std::string_view name, Args& args) {
     return Call(o->Get(*this, name), target, args);
 }
 
+bool Vm::AccessorRoom(const Object* owner, const std::string& name) const {
+    const auto it = accessorDepth_.find({owner, name});
+    return it == accessorDepth_.end() || it->second < kMaxAccessorNesting;
+}
+
 Value Vm::CallAccessor(Object* owner, const std::string& name, Object* accessor,
                        const Value& thisValue, Args& args) {
-    constexpr int kMaxAccessorNesting = 65;
     const auto key = std::make_pair(static_cast<const Object*>(owner), name);
     int& depth = accessorDepth_[key];
     if (depth >= kMaxAccessorNesting) {

@@ -119,6 +119,8 @@ public:
     // most 65 deep; a call past that is passed over and gives undefined.
     Value CallAccessor(Object* owner, const std::string& name, Object* accessor,
                        const Value& thisValue, Args& args);
+    // Whether one more accessor of owner's property `name` may start.
+    bool AccessorRoom(const Object* owner, const std::string& name) const;
     // addProperty made the property anew: its accessors start counting from zero.
     void AccessorReplaced(const Object* owner, const std::string& name) {
         accessorDepth_.erase({owner, name});
@@ -201,7 +203,7 @@ public:
     // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
-    Clip* focus = nullptr;  // the object Selection gave the focus to
+    Clip* focus = nullptr;            // the object Selection gave the focus to
     bool emptyBoundsRoundUp = false;  // getBounds of an empty clip, as SWF 8 first asked
 
 private:
