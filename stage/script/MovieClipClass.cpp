@@ -204,16 +204,16 @@ Value GetBounds(Vm& vm, const Value& self, Args& args) {
         return Value();
     }
     ClipRect r = c->Bounds(space);
-    // A clip with nothing in it has bounds at 0x7FFFFFF twips on every side. Once SWF 8 code
-    // has asked for bounds, or when the stage's own movie is of SWF 8 on, Flash gives
-    // 0x8000000 instead, for the rest of the run.
+    // A clip with nothing in it has bounds at 0x7FFFFFF twips on every side. Taken into
+    // another clip's space they become 0x8000000 for SWF 8 code, and for everyone once SWF 8
+    // code has asked for any bounds; in the clip's own space they stay as they are.
     constexpr double kNoBounds = 0x7FFFFFF / 20.0;
-    Clip* stage = vm.Host().Level(0);
-    if (vm.Version() >= 8 || (stage != nullptr && stage->Version() >= 8)) {
+    const bool roundUp = space != c && (vm.emptyBoundsRoundUp || vm.Version() >= 8);
+    if (vm.Version() >= 8) {
         vm.emptyBoundsRoundUp = true;
     }
-    if (vm.emptyBoundsRoundUp && r.xMin == kNoBounds && r.yMin == kNoBounds &&
-        r.xMax == kNoBounds && r.yMax == kNoBounds) {
+    if (roundUp && r.xMin == kNoBounds && r.yMin == kNoBounds && r.xMax == kNoBounds &&
+        r.yMax == kNoBounds) {
         r = ClipRect{0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0};
     }
     Object* o = vm.NewObject();
