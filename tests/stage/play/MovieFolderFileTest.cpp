@@ -11,6 +11,7 @@
 #include "stage/read/SwfReader.h"
 #include "swf/Limits.h"
 #include "tests/stage/HandMadeSwf.h"
+#include "tests/stage/SwfScriptBytes.h"
 
 namespace {
 
@@ -121,4 +122,122 @@ TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
     }
 }
 
+// Action records for the scripts below, one after another.
+stage::Bytes Records(std::initializer_list<stage::Bytes> records) {
+    stage::Bytes out;
+    for (const stage::Bytes& r : records) {
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
+stage::Bytes GetVariable(const std::string& name) {
+    return Records({stage::PushString(name), stage::ActionCode(0x1C)});
+}
+
+// createEmptyMovieClip(name, depth);
+stage::Bytes CreateEmptyClip(const std::string& name, std::int32_t depth) {
+    return Records({stage::PushInteger(depth), stage::PushString(name), stage::PushInteger(2),
+                    stage::PushString("createEmptyMovieClip"), stage::ActionCode(0x3D),
+                    stage::ActionCode(0x17)});
+}
+
+// trace(<object>.getBounds(<space>).xMin)
+stage::Bytes TraceBoundsXMin(const std::string& object, const std::string& space) {
+    return Records({GetVariable(space), stage::PushInteger(1), GetVariable(object),
+                    stage::PushString("getBounds"), stage::ActionCode(0x52),
+                    stage::PushString("xMin"), stage::ActionCode(0x4E), stage::ActionCode(0x26)});
+}
+
+// trace(<object>.<name>)
+stage::Bytes TraceMember(const std::string& object, const std::string& name) {
+    return Records({GetVariable(object), stage::PushString(name), stage::ActionCode(0x4E),
+                    stage::ActionCode(0x26)});
+}
+
+// A movie played as the stage's own from its first frame, with its traces kept.
+class PlayedMovie {
+public:
+    PlayedMovie(const stage::Bytes& bytes, const std::string& folder)
+        : read_(stage::ReadSwf(bytes)) {
+        settings_.folder = folder;
+        settings_.trace = [this](const std::string& line) { lines.push_back(line); };
+        scripts_ = std::make_unique<stage::ScriptStage>(*read_.movie, settings_);
+        root_ = std::make_unique<stage::TimelineInstance>(*read_.movie, read_.movie->timeline,
+                                                          budget_, 0, scripts_.get());
+        scripts_->SetRoot(root_.get());
+        scripts_->RunQueue();
+    }
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            scripts_->BeginFrame();
+            root_->Advance();
+            scripts_->AdvanceLevels();
+            scripts_->EndFrame();
+        }
+    }
+    std::vector<std::string> lines;
+
+private:
+    stage::SwfReadResult read_;
+    stage::ScriptSettings settings_;
+    stage::DisplayBudget budget_;
+    std::unique_ptr<stage::ScriptStage> scripts_;
+    std::unique_ptr<stage::TimelineInstance> root_;
+};
+
 }  // namespace
+
+// An empty clip's bounds: 0x7FFFFFF twips in its own space, and 0x8000000 in another's from
+// SWF 8 code, which also turns them so for the older movies' code played with it.
+TEST_F(MovieFolderFileTest, EmptyBoundsFollowTheVersionOfTheCodeThatAsks) {
+    const swf::Rect stageRect{0, 2000, 0, 2000};
+    const stage::Bytes eight =
+        stage::Movie(stageRect,
+                     {stage::DoAction({CreateEmptyClip("a", 1), TraceBoundsXMin("a", "a"),
+                                       TraceBoundsXMin("a", "this")}),
+                      stage::ShowFrame(), stage::End()},
+                     24, 8);
+    Write(root_ / "movie" / "eight.swf", std::string(eight.begin(), eight.end()));
+    // Frame 1: an empty clip's bounds, and eight.swf loaded into "box"; frame 3: the bounds
+    // again, after the SWF 8 movie asked.
+    const stage::Bytes seven = stage::Movie(
+        stageRect,
+        {stage::DoAction({CreateEmptyClip("a", 1), TraceBoundsXMin("a", "this"),
+                          CreateEmptyClip("box", 2), stage::PushString("eight.swf"),
+                          stage::PushString("box"), stage::ActionWithBody(0x9A, {0x40})}),
+         stage::ShowFrame(), stage::ShowFrame(),
+         stage::DoAction({TraceBoundsXMin("a", "this"), stage::StopAction()}), stage::ShowFrame(),
+         stage::End()},
+        24, 7);
+    PlayedMovie movie(seven, Folder());
+    movie.Play(3);
+    EXPECT_EQ(movie.lines,
+              (std::vector<std::string>{"6710886.35", "6710886.35", "6710886.4", "6710886.4"}));
+}
+
+// A SWF 7 movie loaded into a SWF 6 one has classes of its own: what the older movie adds to
+// MovieClip.prototype shows on its own clips only.
+TEST_F(MovieFolderFileTest, MoviesBeforeAndFromSwf7KeepTheirOwnClasses) {
+    const swf::Rect stageRect{0, 2000, 0, 2000};
+    const stage::Bytes child = stage::Movie(
+        stageRect,
+        {stage::DoAction({TraceMember("this", "added"), TraceMember("_parent", "added")}),
+         stage::ShowFrame(), stage::End()},
+        24, 7);
+    Write(root_ / "movie" / "child.swf", std::string(child.begin(), child.end()));
+    // MovieClip.prototype.added = "by six"; createEmptyMovieClip("box", 2);
+    // loadMovie("child.swf", "box")
+    const stage::Bytes parent = stage::Movie(
+        stageRect,
+        {stage::DoAction({GetVariable("MovieClip"), stage::PushString("prototype"),
+                          stage::ActionCode(0x4E), stage::PushString("added"),
+                          stage::PushString("by six"), stage::ActionCode(0x4F),
+                          CreateEmptyClip("box", 2), stage::PushString("child.swf"),
+                          stage::PushString("box"), stage::ActionWithBody(0x9A, {0x40})}),
+         stage::ShowFrame(), stage::End()},
+        24, 6);
+    PlayedMovie six(parent, Folder());
+    six.Play(3);
+    EXPECT_EQ(six.lines, (std::vector<std::string>{"undefined", "by six"}));
+}
