@@ -142,6 +142,12 @@ void ScriptStage::BeginFrame() {
 }
 
 void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
+    for (const auto& [number, level] : levels_) {
+        if (level.get() == clip) {
+            LoadMovieNum(number, url);  // a level's root is replaced as a whole level
+            return;
+        }
+    }
     const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
     if (it != alive_.end() && loads_.size() < kMaxPendingLoads) {
         loads_.push_back({it->second, std::string(url), frames_});

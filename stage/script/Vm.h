@@ -179,6 +179,8 @@ public:
     void ClearTimer(int id);
 
     Heap heap;
+    // The objects of one kind of movie (see MatchWorld): a class that keeps another object here
+    // lists it in kWorld too, or the other kind's set would overwrite it.
     Object* global = nullptr;
     Object* objectProto = nullptr;
     Object* functionProto = nullptr;
