@@ -213,7 +213,7 @@ Value Activation::LookupPlain(std::string_view name, bool& found) {
         return parent != nullptr ? Value(vm_.ClipObject(parent)) : Value();
     }
     int level = 0;
-    if (IsLevelName(name, level)) {
+    if (IsLevelName(name, level) && (!vm_.CaseSensitive() || name.substr(0, 6) == "_level")) {
         Clip* clip = vm_.Host().Level(level);
         return clip != nullptr ? Value(vm_.ClipObject(clip)) : Value();
     }

@@ -125,6 +125,29 @@ void Object::Reindex() {
 void Object::AddOwn(Vm& vm, Property property) {
     vm.heap.Charge(64 + property.name.size() +
                    (property.value.IsString() ? property.value.AsString().size() : 0));
+    // From SWF 7 on, names that differ only by case are apart; Flash keeps the newer just
+    // before the older, which is where it enumerates.
+    if (vm.CaseSensitive()) {
+        const std::string folded = FoldName(property.name);
+        std::size_t at = properties_.size();
+        if (!index_.empty()) {
+            const auto [first, last] = index_.equal_range(folded);
+            for (auto it = first; it != last; ++it) {
+                at = std::min<std::size_t>(at, it->second);
+            }
+        } else {
+            for (std::size_t i = 0; i < properties_.size() && at == properties_.size(); ++i) {
+                if (FoldName(properties_[i].name) == folded) {
+                    at = i;
+                }
+            }
+        }
+        if (at < properties_.size()) {
+            properties_.insert(properties_.begin() + std::ptrdiff_t(at), std::move(property));
+            Reindex();
+            return;
+        }
+    }
     properties_.push_back(std::move(property));
     if (properties_.size() == 8) {
         Reindex();
