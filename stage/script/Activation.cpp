@@ -877,10 +877,11 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                 break;
             }
             // A movie's own function runs on the timeline it was defined in; a native one
-            // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
+            // called plainly (createEmptyMovieClip(...)) acts on the current timeline. A newer
+            // movie's function called so from SWF 5 code runs on the caller's timeline, with
+            // the timeline the name was found on as `this` (none for a local name).
             auto* own = dynamic_cast<ScriptFunction*>(function.ObjectOrNull());
             if (own != nullptr && own->swfVersion >= 6 && vm_.Version() <= 5) {
-                // `this` is the timeline the name was found on; a local name gives none.
                 const bool local = locals != nullptr && locals->HasOwn(vm_, name);
                 vm_.Step();
                 Push(own->CallFromSwf5(vm_, local ? Value() : Value(timeline_), args, timeline_));
