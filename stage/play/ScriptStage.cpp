@@ -218,7 +218,11 @@ void ScriptStage::PlaceLoadedMovies() {
             continue;
         }
         if (const swf::Movie* movie = LoadedMovie(load.url)) {
-            clip->second->ReplaceWithMovie(*movie);
+            script::Object* const kept = clip->second->scriptObject;
+            script::Clip* const loaded = clip->second->ReplaceWithMovie(*movie);
+            if (kept != nullptr && loaded != nullptr) {
+                vm_->ClipReloaded(kept, loaded);
+            }
         }
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),

@@ -77,6 +77,12 @@ public:
     virtual void EnumerableKeys(Vm& vm, std::vector<std::string>& out);
     std::vector<Property>& Properties() { return properties_; }
     void RemoveProperty(std::size_t index);
+    // Drops every own property and watcher, as a clip's object does when a movie loads into it.
+    void ForgetOwn() {
+        properties_.clear();
+        index_.clear();
+        watchers_.clear();
+    }
 
     // watch/unwatch: a function called with (name, old, new) whose result is stored.
     void Watch(Vm& vm, std::string_view name, Object* callback, const Value& userData);

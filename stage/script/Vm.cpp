@@ -310,6 +310,20 @@ void Vm::ClipGone(Clip* clip) {
     }
 }
 
+void Vm::ClipReloaded(Object* old, Clip* loaded) {
+    auto* object = dynamic_cast<script::ClipObject*>(old);
+    if (object == nullptr || object->clip != nullptr || loaded->scriptObject != nullptr) {
+        return;
+    }
+    const RunningVersion ofClip(*this, loaded->Version());
+    object->ForgetOwn();
+    object->SetProto(movieClipProto);
+    object->clip = loaded;
+    object->constructed = false;
+    loaded->scriptObject = object;
+    clipObjects_[loaded] = object;
+}
+
 Clip* Vm::ClipOf(const Value& value) {
     auto* object = dynamic_cast<script::ClipObject*>(value.ObjectOrNull());
     return object != nullptr ? object->clip : nullptr;

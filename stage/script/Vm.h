@@ -110,6 +110,9 @@ public:
     void TextFieldPlaced(Clip* field);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
+    // A movie loaded into a clip took its place as `loaded`: the clip's old script object, kept
+    // by the scripts that refer to it, stands for the new one, with none of its variables.
+    void ClipReloaded(Object* old, Clip* loaded);
 
     // Calls from natives and the interpreter.
     Value Call(const Value& function, const Value& thisValue, Args& args);

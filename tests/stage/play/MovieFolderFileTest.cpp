@@ -241,3 +241,28 @@ TEST_F(MovieFolderFileTest, MoviesBeforeAndFromSwf7KeepTheirOwnClasses) {
     six.Play(3);
     EXPECT_EQ(six.lines, (std::vector<std::string>{"undefined", "by six"}));
 }
+
+// A movie loaded into a clip keeps the clip's script object, so a variable that holds the
+// clip still reaches it, but the clip's variables are gone.
+TEST_F(MovieFolderFileTest, AClipKeepsItsObjectButNotItsVariablesWhenAMovieLoadsIntoIt) {
+    const swf::Rect stageRect{0, 2000, 0, 2000};
+    const stage::Bytes plain = stage::Movie(stageRect, {stage::ShowFrame(), stage::End()}, 24, 8);
+    Write(root_ / "movie" / "plain.swf", std::string(plain.begin(), plain.end()));
+    // Frame 1: held = createEmptyMovieClip("box", 2); box.v = "before";
+    // loadMovie("plain.swf", "box"); frame 3: trace(held._name); trace(held.v);
+    const stage::Bytes root = stage::Movie(
+        stageRect,
+        {stage::DoAction({CreateEmptyClip("box", 2), stage::PushString("held"), GetVariable("box"),
+                          stage::ActionCode(0x1D), GetVariable("box"), stage::PushString("v"),
+                          stage::PushString("before"), stage::ActionCode(0x4F),
+                          stage::PushString("plain.swf"), stage::PushString("box"),
+                          stage::ActionWithBody(0x9A, {0x40})}),
+         stage::ShowFrame(), stage::ShowFrame(),
+         stage::DoAction(
+             {TraceMember("held", "_name"), TraceMember("held", "v"), stage::StopAction()}),
+         stage::ShowFrame(), stage::End()},
+        24, 8);
+    PlayedMovie movie(root, Folder());
+    movie.Play(3);
+    EXPECT_EQ(movie.lines, (std::vector<std::string>{"box", "undefined"}));
+}
