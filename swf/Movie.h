@@ -87,7 +87,8 @@ struct Button {
 };
 
 struct Movie {
-    std::uint8_t version = 0;
+    std::uint8_t version = 0;      // 0: a picture loaded from an image file, no SWF at all
+    std::uint32_t fileLength = 0;  // the bytes of the file as it was read, compressed or not
     bool compressed = false;
     Rect stage;
     double frameRate = 0;          // frames per second

@@ -72,6 +72,9 @@ struct EditText {
     bool border = false;
     bool html = false;
     bool useOutlines = false;  // draws with the embedded font, not a device font
+    bool readOnly = false;     // no input field
+    bool noSelect = false;     // its text cannot be selected
+    bool autoSize = false;     // the box fits the text
     bool hasFont = false;
     std::uint16_t fontId = 0;
     std::string fontClass;

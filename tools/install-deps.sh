@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that are not there yet.
 #   install-deps.sh run    what building and running the pet needs
 #   install-deps.sh test   that, plus what the tests, benchmarks, fuzzers and
-#                          the .deb package need
+#                          the .deb package need, and the Windows build
 #   install-deps.sh windows what the Windows build, its packages and Wine need
 set -euo pipefail
 
@@ -24,12 +24,12 @@ test_packages=(
 # NSIS installers are 32-bit programs, which only Wine's 32-bit half runs.
 windows_packages=(
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest dpkg-dev wine wine64 wine32:i386
-    nsis xvfb xauth openbox trayer xdotool x11-utils python3
+    nsis xvfb xauth openbox trayer xdotool x11-utils python3 pulseaudio pulseaudio-utils
 )
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
-    test) packages+=("${test_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
 esac
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer builds, runs
-# every test in both, then runs each fuzz target for a short while.
+# every test in both, builds the Windows program and its packages and runs
+# their tests under Wine, then runs each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
@@ -15,6 +16,11 @@ ctest --preset default -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" --label-exclude acceptance
+
+# The first run on a machine also builds the Windows libraries from Debian's
+# sources; later runs reuse them.
+PUKH_JOBS="$jobs" PUKH_TOOLCHAIN_JOBS="$jobs" tools/build-windows.sh
+ctest --preset windows -j "$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

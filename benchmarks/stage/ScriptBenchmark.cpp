@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <memory>
+#include <utility>
 
 #include "stage/play/MoviePlayback.h"
 #include "stage/read/SwfReader.h"
@@ -30,9 +31,10 @@ std::shared_ptr<const swf::Movie> ScriptHeavyMovie(int iterations) {
     return stage::ReadSwf(bytes.data(), bytes.size()).movie;
 }
 
-// One frame of the movie: the script's loop, then the picture.
-void BM_ScriptHeavyFrame(benchmark::State& state) {
-    stage::MoviePlayback playback(ScriptHeavyMovie(int(state.range(0))));
+// Frames of a two-frame movie whose first frame runs the script: each the script's work (every
+// other frame), then the picture.
+void PlayFrames(benchmark::State& state, std::shared_ptr<const swf::Movie> movie) {
+    stage::MoviePlayback playback(std::move(movie));
     QImage image(playback.StageSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         playback.NextFrame();
@@ -41,7 +43,43 @@ void BM_ScriptHeavyFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }
+
+void BM_ScriptHeavyFrame(benchmark::State& state) {
+    PlayFrames(state, ScriptHeavyMovie(int(state.range(0))));
+}
 BENCHMARK(BM_ScriptHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A frame whose script fills an array with `length` numbers, reads each back, then reverses
+// and sorts it: the elements are properties of the array, as Flash keeps them.
+std::shared_ptr<const swf::Movie> ArrayHeavyMovie(int length) {
+    Assembler as;
+    as.Push("a").Push(0.0).Op(0x42).Op(0x1D);
+    as.Push("i").Push(0.0).Op(0x1D);
+    const std::size_t fill = as.Size();
+    as.Push("i").Op(0x1C).Push(1.0).Push("a").Op(0x1C).Push("push").Op(0x52).Op(0x17);
+    as.Push("i").Push("i").Op(0x1C).Op(0x50).Op(0x1D);
+    as.Push("i").Op(0x1C).Push(double(length)).Op(0x48);
+    as.If(std::int16_t(std::int64_t(fill) - std::int64_t(as.Size() + 5)));
+    as.Push("i").Push(0.0).Op(0x1D);
+    const std::size_t read = as.Size();
+    as.Push("s").Push("s").Op(0x1C).Push("a").Op(0x1C).Push("i").Op(0x1C).Op(0x4E).Op(0x47);
+    as.Op(0x1D);
+    as.Push("i").Push("i").Op(0x1C).Op(0x50).Op(0x1D);
+    as.Push("i").Op(0x1C).Push(double(length)).Op(0x48);
+    as.If(std::int16_t(std::int64_t(read) - std::int64_t(as.Size() + 5)));
+    as.Push(0.0).Push("a").Op(0x1C).Push("reverse").Op(0x52).Op(0x17);
+    as.Push(16.0).Push(1.0).Push("a").Op(0x1C).Push("sort").Op(0x52).Op(0x17);
+    as.Op(0);
+    const stage::Bytes doAction = stage::Tag(swf::TagCode::DoAction, as.Bytes());
+    const stage::Bytes bytes = stage::Movie(
+        {0, 8000, 0, 6000}, {doAction, stage::ShowFrame(), stage::ShowFrame(), stage::End()});
+    return stage::ReadSwf(bytes.data(), bytes.size()).movie;
+}
+
+void BM_ArrayHeavyFrame(benchmark::State& state) {
+    PlayFrames(state, ArrayHeavyMovie(int(state.range(0))));
+}
+BENCHMARK(BM_ArrayHeavyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

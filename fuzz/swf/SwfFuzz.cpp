@@ -5,6 +5,7 @@
 #include "stage/draw/FrameBudget.h"
 #include "stage/play/MovieFrames.h"
 #include "stage/play/MoviePlayback.h"
+#include "stage/read/ImageMovie.h"
 #include "stage/read/SwfReader.h"
 #include "stage/sound/MovieSound.h"
 
@@ -29,10 +30,12 @@ stage::ScriptSettings FuzzScripts() {
 
 // Reads the input as a SWF file and, when it reads, draws its first two frames, then plays a
 // few as the stage does: within a frame budget, keeping pictures until the loop closes. Its
-// sound is decoded and a few frames of it mixed.
+// sound is decoded and a few frames of it mixed. Input that is no SWF is read as a picture a
+// script might load, its header alone: decoding is Qt's.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const stage::SwfReadResult read = stage::ReadSwf(data, size);
     if (!read.Ok()) {
+        stage::ReadImageMovie(data, size);
         return 0;
     }
     stage::MoviePlayback playback(read.movie, FuzzScripts());

@@ -58,23 +58,39 @@ ConvertedShape BitmapRectangle(std::uint16_t id, const QImage& image) {
 
 }  // namespace
 
-Compositor::Compositor(std::shared_ptr<const swf::Movie> movie) : movie_(std::move(movie)) {
-    BitmapBudget budget;
-    for (const auto& [id, bitmap] : movie_->bitmaps) {
-        QImage image = DecodeBitmap(*bitmap, budget);
+Compositor::Compositor(std::shared_ptr<const swf::Movie> movie)
+    : movie_(std::move(movie)), characters_(Prepare(*movie_)) {}
+
+Compositor::Characters Compositor::Prepare(const swf::Movie& movie) {
+    Characters characters;
+    for (const auto& [id, bitmap] : movie.bitmaps) {
+        QImage image = DecodeBitmap(*bitmap, bitmapBudget_);
         if (!image.isNull()) {
             auto pyramid = std::make_shared<BitmapPyramid>(image);
-            shapes_.emplace(id, BuildRenderShape(BitmapRectangle(id, image), {{id, pyramid}}));
-            bitmaps_.emplace(id, std::move(pyramid));
+            characters.shapes.emplace(
+                id, BuildRenderShape(BitmapRectangle(id, image), {{id, pyramid}}));
+            characters.bitmaps.emplace(id, std::move(pyramid));
         }
     }
-    for (const auto& [id, shape] : movie_->shapes) {
-        shapes_.emplace(id, BuildRenderShape(ConvertShape(*shape), bitmaps_));
+    for (const auto& [id, shape] : movie.shapes) {
+        characters.shapes.emplace(id, BuildRenderShape(ConvertShape(*shape), characters.bitmaps));
     }
-    for (const auto& [id, morph] : movie_->morphShapes) {
-        morphs_.emplace(id, MorphEntry{morph, {}});
+    for (const auto& [id, morph] : movie.morphShapes) {
+        characters.morphs.emplace(id, Characters::MorphEntry{morph, {}});
     }
-    AddTextShapes(*movie_, shapes_);
+    AddTextShapes(movie, characters.shapes);
+    return characters;
+}
+
+Compositor::Characters& Compositor::CharactersOf(const swf::Movie& movie) {
+    if (&movie == movie_.get()) {
+        return characters_;
+    }
+    auto it = loaded_.find(&movie);
+    if (it == loaded_.end()) {
+        it = loaded_.emplace(&movie, Prepare(movie)).first;
+    }
+    return it->second;
 }
 
 QTransform Compositor::StageTransform(const QSize& size) const {
@@ -129,8 +145,8 @@ void Compositor::DrawFrame(QImage& target, const TimelineInstance& root, RenderQ
     }
     const QTransform stage = StageTransform(target.size());
     ShapePainter painter(target, quality == RenderQuality::High, scratch_);
-    DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget}, *rest,
-              root.Objects().end(), stage, swf::ColorTransform{}, 0);
+    DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget, &characters_},
+              *rest, root.Objects().end(), stage, swf::ColorTransform{}, 0);
 }
 
 // The leading shapes of the root, up to the first sprite or mask: they can be drawn ahead.
@@ -176,7 +192,8 @@ std::optional<Compositor::ObjectIterator> Compositor::DrawStill(QImage& target,
             const QTransform stage = StageTransform(target.size());
             {
                 ShapePainter painter(still_, quality == RenderQuality::High, scratch_);
-                DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget},
+                DrawRange(Pass{painter, false, stage.m11() * swf::kTwipsPerPixel, 0, &budget,
+                               &characters_},
                           root.Objects().begin(),
                           std::next(root.Objects().find(stillKeys_.back().depth)), stage,
                           swf::ColorTransform{}, 0);
@@ -260,8 +277,8 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
     transform *= QTransform::fromTranslate(reach.left(), reach.top());
     {
         ShapePainter painter(layer.Image(), pass.painter.Antialiased(), scratch_);
-        const Pass layerPass{painter, pass.asMask, pass.pixelScale, pass.layerNesting + 1,
-                             pass.budget};
+        const Pass layerPass{painter,     pass.asMask,    pass.pixelScale, pass.layerNesting + 1,
+                             pass.budget, pass.characters};
         DrawContent(layerPass, object, transform, swf::ColorTransform{}, maskNesting);
     }
     CompositeLayer(target, layer.Image(), QPoint(-reach.left(), -reach.top()), reach,
@@ -273,25 +290,34 @@ bool Compositor::DrawLayered(const Pass& pass, const DisplayObject& object,
 void Compositor::DrawContent(const Pass& pass, const DisplayObject& object,
                              const QTransform& transform, const swf::ColorTransform& objectColors,
                              int maskNesting) {
-    if (object.sprite && !object.sprite->IsTextField()) {
-        if (&object.sprite->Movie() != movie_.get()) {
-            return;  // a movie loaded by a script: its characters are not the root's
+    if (object.sprite && object.sprite->ShowsScriptText()) {
+        Characters& characters = CharactersOf(object.sprite->Movie());
+        if (!characters.faces) {
+            characters.faces = std::make_unique<TextFaces>(object.sprite->Movie());
         }
-        const auto& children = object.sprite->Objects();
-        DrawRange(pass, children.begin(), children.end(), transform, objectColors, maskNesting);
+        pass.painter.Draw(object.sprite->ScriptTextShape(*characters.faces), transform,
+                          ToQTransform(object.matrix), objectColors, pass.asMask);
         return;
     }
-    const auto shape = shapes_.find(object.characterId);
-    if (shape != shapes_.end()) {
+    if (object.sprite && !object.sprite->IsTextField()) {
+        const auto& children = object.sprite->Objects();
+        Pass inner = pass;
+        inner.characters = &CharactersOf(object.sprite->Movie());
+        DrawRange(inner, children.begin(), children.end(), transform, objectColors, maskNesting);
+        return;
+    }
+    Characters& characters = *pass.characters;
+    const auto shape = characters.shapes.find(object.characterId);
+    if (shape != characters.shapes.end()) {
         pass.painter.Draw(shape->second, transform, ToQTransform(object.matrix), objectColors,
                           pass.asMask);
         return;
     }
-    const auto morph = morphs_.find(object.characterId);
-    if (morph != morphs_.end()) {
+    const auto morph = characters.morphs.find(object.characterId);
+    if (morph != characters.morphs.end()) {
         const RenderShape& atRatio = morph->second.shapes.Get(object.ratio, [&] {
             return BuildRenderShape(ConvertShape(MorphShapeAt(*morph->second.morph, object.ratio)),
-                                    bitmaps_);
+                                    characters.bitmaps);
         });
         pass.painter.Draw(atRatio, transform, ToQTransform(object.matrix), objectColors,
                           pass.asMask);
@@ -317,16 +343,18 @@ void Compositor::DrawRangeLayer(FrameLayer& layer, const Pass& onto, ObjectItera
                                 ObjectIterator end, const QTransform& parent,
                                 const swf::ColorTransform& colors, int maskNesting) {
     ShapePainter painter(layer.Image(), onto.painter.Antialiased(), scratch_);
-    DrawRange(Pass{painter, onto.asMask, onto.pixelScale, onto.layerNesting, onto.budget}, begin,
-              end, parent, colors, maskNesting);
+    DrawRange(Pass{painter, onto.asMask, onto.pixelScale, onto.layerNesting, onto.budget,
+                   onto.characters},
+              begin, end, parent, colors, maskNesting);
 }
 
 void Compositor::DrawObjectLayer(FrameLayer& layer, const Pass& onto, const DisplayObject& object,
                                  bool asMask, const QTransform& parent,
                                  const swf::ColorTransform& colors, int maskNesting) {
     ShapePainter painter(layer.Image(), onto.painter.Antialiased(), scratch_);
-    DrawObject(Pass{painter, asMask, onto.pixelScale, onto.layerNesting, onto.budget}, object,
-               parent, colors, maskNesting);
+    DrawObject(
+        Pass{painter, asMask, onto.pixelScale, onto.layerNesting, onto.budget, onto.characters},
+        object, parent, colors, maskNesting);
 }
 
 }  // namespace stage

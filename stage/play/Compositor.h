@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "stage/draw/BitmapDecoder.h"
 #include "stage/draw/FrameBudget.h"
 #include "stage/draw/FrameLayer.h"
 #include "stage/draw/RecentCache.h"
@@ -44,6 +45,23 @@ public:
 private:
     using ObjectIterator = std::map<std::uint16_t, DisplayObject>::const_iterator;
 
+    // One movie's characters ready to draw: the root's, or those of a movie a script loaded.
+    struct Characters {
+        BitmapImages bitmaps;                         // decoded, by character id
+        std::map<std::uint16_t, RenderShape> shapes;  // shapes, and bitmaps placed by themselves
+        // A morph shape and its pictures at the ratios it was last drawn at.
+        struct MorphEntry {
+            std::shared_ptr<const swf::MorphShape> morph;
+            RecentCache<std::uint16_t, RenderShape, 2> shapes;
+        };
+        std::map<std::uint16_t, MorphEntry> morphs;
+        std::unique_ptr<TextFaces> faces;  // for text fields scripts changed, made on first use
+    };
+    // Decodes and converts a movie's characters, its bitmaps counted in the one budget.
+    Characters Prepare(const swf::Movie& movie);
+    // The characters of the movie an object's timeline shows, prepared on first use.
+    Characters& CharactersOf(const swf::Movie& movie);
+
     // The image being drawn on, and how.
     struct Pass {
         ShapePainter& painter;
@@ -51,6 +69,7 @@ private:
         double pixelScale = 1;  // device pixels per stage pixel
         int layerNesting = 0;   // layers of effects this pass draws into
         FrameBudget* budget = nullptr;
+        Characters* characters = nullptr;  // of the movie whose objects are drawn
     };
 
     void DrawFrame(QImage& target, const TimelineInstance& root, RenderQuality quality,
@@ -96,14 +115,10 @@ private:
                                             RenderQuality quality, FrameBudget& budget);
 
     std::shared_ptr<const swf::Movie> movie_;
-    BitmapImages bitmaps_;                         // decoded, by character id
-    std::map<std::uint16_t, RenderShape> shapes_;  // shapes, and bitmaps placed by themselves
-    // A morph shape and its pictures at the ratios it was last drawn at.
-    struct MorphEntry {
-        std::shared_ptr<const swf::MorphShape> morph;
-        RecentCache<std::uint16_t, RenderShape, 2> shapes;
-    };
-    std::map<std::uint16_t, MorphEntry> morphs_;
+    BitmapBudget bitmapBudget_;  // the decoded bitmaps of the root and every loaded movie
+    Characters characters_;
+    // Loaded movies live as long as the scripts that loaded them, which outlive no drawing.
+    std::map<const swf::Movie*, Characters> loaded_;
     std::vector<ObjectKey> lastKeys_;   // the still-drawable objects of the last frame
     std::vector<ObjectKey> stillKeys_;  // the objects drawn into still_
     QImage still_;                      // background and the objects of stillKeys_

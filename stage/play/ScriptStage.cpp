@@ -8,6 +8,7 @@
 
 #include "stage/play/MovieFolderFile.h"
 #include "stage/play/Timeline.h"
+#include "stage/read/ImageMovie.h"
 #include "stage/read/SwfReader.h"
 #include "stage/script/Classes.h"
 #include "swf/Limits.h"
@@ -64,7 +65,11 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
       startDate_(settings.startDate ? *settings.startDate : SystemNow()),
       utcOffsetMinutes_(settings.utcOffsetMinutes),
       vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
-                                       WithRecursionLimit(settings.budget, movie))) {}
+                                       WithRecursionLimit(settings.budget, movie))) {
+    emptyMovie_.version = movie.version;
+    emptyMovie_.frameRate = movie.frameRate;
+    emptyMovie_.timeline.frames.resize(1);
+}
 
 ScriptStage::~ScriptStage() = default;
 
@@ -142,22 +147,38 @@ void ScriptStage::BeginFrame() {
 }
 
 void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
-    for (const auto& [number, level] : levels_) {
-        if (level.get() == clip) {
-            LoadMovieNum(number, url);  // a level's root is replaced as a whole level
-            return;
-        }
-    }
-    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
-    if (it != alive_.end() && loads_.size() < kMaxPendingLoads) {
-        loads_.push_back({it->second, std::string(url), frames_});
-    }
+    QueueLoad(clip, -1, url, 0);
 }
 
 void ScriptStage::LoadMovieNum(int level, std::string_view url) {
-    if (level > 0 && loads_.size() < kMaxPendingLoads) {
-        loads_.push_back({0, std::string(url), frames_, level});
+    if (level > 0) {
+        QueueLoad(nullptr, level, url, 0);
     }
+}
+
+bool ScriptStage::LoadClip(script::Clip* clip, std::string_view url, int load) {
+    return QueueLoad(clip, -1, url, load);
+}
+
+bool ScriptStage::QueueLoad(script::Clip* clip, int level, std::string_view url, int load) {
+    if (loads_.size() >= kMaxPendingLoads) {
+        return false;
+    }
+    for (const auto& [number, root] : levels_) {
+        if (root.get() == clip) {
+            level = number;  // a level's root is replaced as a whole level
+        }
+    }
+    if (level >= 0) {
+        loads_.push_back({0, std::string(url), frames_, level, load});
+        return true;
+    }
+    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
+    if (it == alive_.end()) {
+        return false;
+    }
+    loads_.push_back({it->second, std::string(url), frames_, -1, load});
+    return true;
 }
 
 void ScriptStage::AdvanceLevels() {
@@ -176,57 +197,106 @@ std::string ScriptStage::MovieUrl(const swf::Movie& movie) const {
     return "";
 }
 
-const swf::Movie* ScriptStage::LoadedMovie(const std::string& url) {
-    auto movie = loadedMovies_.find(url);
-    if (movie == loadedMovies_.end()) {
-        if (loadedMovies_.size() >= kMaxLoadedMovies) {
-            return nullptr;
-        }
-        const std::optional<std::string> bytes = ReadFile(url);
-        if (!bytes) {
-            return nullptr;
-        }
-        SwfReadResult read =
-            ReadSwf(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-        if (!read.Ok()) {
-            return nullptr;
-        }
-        movie = loadedMovies_.emplace(url, std::move(read.movie)).first;
+const swf::Movie* ScriptStage::LoadedMovie(const std::string& url, bool& found) {
+    found = true;
+    if (const auto movie = loadedMovies_.find(url); movie != loadedMovies_.end()) {
+        return movie->second.get();
     }
-    return movie->second.get();
+    const std::optional<std::string> bytes = ReadFile(url);
+    if (!bytes) {
+        found = false;
+        return nullptr;
+    }
+    if (loadedMovies_.size() >= kMaxLoadedMovies) {
+        found = false;  // past the budget, as if there were no file
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    std::shared_ptr<const swf::Movie> movie = ReadSwf(data, bytes->size()).movie;
+    if (movie == nullptr) {
+        movie = ReadImageMovie(data, bytes->size());
+    }
+    if (movie == nullptr) {
+        return nullptr;
+    }
+    return loadedMovies_.emplace(url, std::move(movie)).first->second.get();
 }
 
+// Each load puts its movie in place; MovieClipLoader's loads hear of it at once, and of their
+// clips' first frames once those have run, the last load first, as Flash tells them.
 void ScriptStage::PlaceLoadedMovies() {
     std::vector<PendingLoad> later;
+    std::vector<std::pair<int, std::uint64_t>> initialised;  // load, clip
     for (PendingLoad& load : std::exchange(loads_, {})) {
-        if (load.frame == frames_) {
+        if (load.frame == frames_ && (!load.url.empty() || load.level >= 0)) {
             later.push_back(std::move(load));
             continue;
         }
         if (load.level >= 0) {
-            levels_.erase(load.level);
-            if (const swf::Movie* movie = load.url.empty() ? nullptr : LoadedMovie(load.url)) {
-                auto level = std::make_unique<TimelineInstance>(*movie, movie->timeline,
-                                                                levelBudget_, 0, this);
-                level->SetLevel(load.level);
-                levels_[load.level] = std::move(level);
-            }
+            PlaceLevel(load, initialised);
             continue;
         }
         const auto clip = byOrder_.find(load.clip);
         if (clip == byOrder_.end()) {
+            if (load.load != 0) {
+                script::ClipLoadFailed(*vm_, load.load, nullptr);
+            }
             continue;
         }
-        if (const swf::Movie* movie = LoadedMovie(load.url)) {
-            script::Object* const kept = clip->second->scriptObject;
-            script::Clip* const loaded = clip->second->ReplaceWithMovie(*movie);
-            if (kept != nullptr && loaded != nullptr) {
-                vm_->ClipReloaded(kept, loaded);
-            }
+        bool found = true;
+        const swf::Movie* movie = load.url.empty() ? &emptyMovie_ : LoadedMovie(load.url, found);
+        TimelineInstance* placed = clip->second;
+        if (movie != nullptr) {
+            placed = clip->second->ReplaceWithMovie(*movie);
         }
+        if (load.load == 0) {
+            continue;
+        }
+        if (!found || placed == nullptr) {
+            script::ClipLoadFailed(*vm_, load.load, placed != nullptr ? placed : clip->second);
+            continue;
+        }
+        // A file that holds no movie still counts as loaded, with no bytes.
+        initialised.emplace_back(load.load, alive_.at(placed));
+        script::ClipLoadStarted(*vm_, load.load, placed, movie != nullptr ? movie->fileLength : 0);
     }
     loads_.insert(loads_.begin(), std::make_move_iterator(later.begin()),
                   std::make_move_iterator(later.end()));
+    if (initialised.empty()) {
+        return;
+    }
+    RunQueue();
+    for (auto it = initialised.rbegin(); it != initialised.rend(); ++it) {
+        const auto clip = byOrder_.find(it->second);
+        if (clip != byOrder_.end()) {
+            script::ClipLoadInitialised(*vm_, it->first, clip->second);
+        } else {
+            script::ClipLoadFailed(*vm_, it->first, nullptr);
+        }
+    }
+}
+
+void ScriptStage::PlaceLevel(const PendingLoad& load,
+                             std::vector<std::pair<int, std::uint64_t>>& initialised) {
+    levels_.erase(load.level);
+    bool found = true;
+    const swf::Movie* movie = load.url.empty() ? nullptr : LoadedMovie(load.url, found);
+    if (movie != nullptr) {
+        auto root =
+            std::make_unique<TimelineInstance>(*movie, movie->timeline, levelBudget_, 0, this);
+        root->SetLevel(load.level);
+        levels_[load.level] = std::move(root);
+    }
+    if (load.load == 0) {
+        return;
+    }
+    if (movie == nullptr) {
+        script::ClipLoadFailed(*vm_, load.load, nullptr);
+        return;
+    }
+    TimelineInstance* placed = levels_[load.level].get();
+    initialised.emplace_back(load.load, alive_.at(placed));
+    script::ClipLoadStarted(*vm_, load.load, placed, movie->fileLength);
 }
 
 void ScriptStage::EndFrame() {
@@ -277,6 +347,18 @@ void ScriptStage::Gone(TimelineInstance* clip) {
         alive_.erase(it);
     }
     vm_->ClipGone(clip);
+}
+
+void ScriptStage::Replaced(TimelineInstance* old, TimelineInstance* loaded) {
+    vm_->ClipReplaced(old, loaded);
+}
+
+const TextFaces& ScriptStage::FacesOf(const swf::Movie& movie) {
+    std::unique_ptr<TextFaces>& faces = faces_[&movie];
+    if (!faces) {
+        faces = std::make_unique<TextFaces>(movie);
+    }
+    return *faces;
 }
 
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {

@@ -12,6 +12,7 @@
 
 #include "stage/play/Timeline.h"
 #include "stage/script/Vm.h"
+#include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -64,7 +65,11 @@ public:
     // A clip was made: its registered class, if any, is constructed before its frame runs.
     void Born(TimelineInstance* clip);
     void Gone(TimelineInstance* clip);
+    // A movie loaded into `old` made `loaded`, which takes its place for the scripts.
+    void Replaced(TimelineInstance* old, TimelineInstance* loaded);
     void TextFieldPlaced(TimelineInstance* field);
+    // The fonts the texts of `movie` (the root's or a loaded one) are measured with.
+    const TextFaces& FacesOf(const swf::Movie& movie);
 
     void Trace(const std::string& line) override;
     double Milliseconds() override;
@@ -78,6 +83,7 @@ public:
     void AdvanceLevels();
     // The URL a loaded movie was read from, as _url gives it; empty for the stage's own.
     std::string MovieUrl(const swf::Movie& movie) const;
+    bool LoadClip(script::Clip* clip, std::string_view url, int load) override;
     sound::ScriptSound* Sound() override { return sound_; }
     std::uint16_t ExportedCharacter(std::string_view name) override;
     double WallClockMilliseconds() override;
@@ -85,8 +91,12 @@ public:
 
 private:
     void PlaceLoadedMovies();
-    // The movie a URL names, read once and kept; null when it cannot be read.
-    const swf::Movie* LoadedMovie(const std::string& url);
+    // A load to a level replaces the level's root; one into a clip replaces the clip.
+    bool QueueLoad(script::Clip* clip, int level, std::string_view url, int load);
+    // What a file holds for a clip: a movie, an image made a movie, or nothing (null) when the
+    // file cannot be read, or would pass the movies kept, or holds neither; `found` is false
+    // for the first two.
+    const swf::Movie* LoadedMovie(const std::string& url, bool& found);
     // Clips are named by the order they were made, so that a clip made where a removed one
     // stood is never taken for it.
     struct Pending {
@@ -107,18 +117,25 @@ private:
     std::map<TimelineInstance*, std::uint64_t> alive_;
     std::map<std::uint64_t, TimelineInstance*> byOrder_;
     std::uint64_t made_ = 0;
-    // A movie a script asked to load into a clip in a frame: it is put in place as the next
-    // frame ends.
+    // A movie a script asked to load into a clip or onto a level in a frame: it is put in place
+    // as the next frame ends; a clip to be emptied is emptied as this one ends.
     struct PendingLoad {
         std::uint64_t clip;
-        std::string url;
+        std::string url;  // empty: the clip is emptied
         std::size_t frame;
         int level = -1;  // >= 0: the load goes to this level instead of a clip
+        int load = 0;    // MovieClipLoader's number, told how it went; 0 for loadMovie
     };
     std::vector<PendingLoad> loads_;
+    // A load to a level: the level's old root goes, and the movie read, if any, is its new one;
+    // a MovieClipLoader's load is told of it, and of the new root's first frame in `initialised`.
+    void PlaceLevel(const PendingLoad& load,
+                    std::vector<std::pair<int, std::uint64_t>>& initialised);
     // The movies loaded so far by URL: they live as long as the stage, so there are few.
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
+    swf::Movie emptyMovie_;              // what an emptied clip shows: one empty frame
     std::set<const void*> initialised_;  // DoInitAction lists already run
+    std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
     // Movies loaded on levels past 0: roots of their own, counted apart from _level0's tree.
     // Last, so that they go while the rest of the stage is still there.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "stage/play/ScriptStage.h"
+#include "stage/play/TextFieldText.h"
 #include "stage/play/TimelineActions.h"
 #include "swf/Limits.h"
 
@@ -243,6 +244,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         }
         return;
     }
+    // Clip actions go to a sprite as it is made: one placed again where it stands keeps its own.
+    bool made = true;
     if (existing == objects_.end()) {
         if (budget_.liveObjects >= swf::kMaxDisplayObjects) {
             return;
@@ -259,6 +262,8 @@ void TimelineInstance::Place(const swf::Place& place) {
         existing = objects_.find(place.depth);
     } else if (place.hasCharacter && existing->second.characterId != place.characterId) {
         SetCharacter(existing->second, place.characterId);
+    } else {
+        made = false;
     }
     DisplayObject& object = existing->second;
     if (!place.move) {
@@ -289,7 +294,7 @@ void TimelineInstance::Place(const swf::Place& place) {
         ApplyEffects(object, *place.effects);
     }
     if (place.effects != nullptr && !place.effects->clipActions.empty() && object.sprite &&
-        !place.move) {
+        made) {
         object.sprite->SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>>(
             place.effects, &place.effects->clipActions));
     }
@@ -372,6 +377,9 @@ void TimelineInstance::Append(std::string& out, bool withPlayheads) const {
         append(object.effects.hasBackground);
         append(object.effects.background);
         out.push_back(object.sprite ? '(' : '.');
+        if (object.sprite && object.sprite->ShowsScriptText()) {
+            out += FieldDigest(*object.sprite->text_, object.sprite->textFontId_);
+        }
         if (object.sprite) {
             object.sprite->Append(out, withPlayheads);
             out.push_back(')');

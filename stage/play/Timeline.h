@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "stage/draw/RenderShape.h"
 #include "stage/effects/LayerEffects.h"
 #include "stage/script/Host.h"
+#include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
 
 namespace stage {
@@ -76,6 +78,10 @@ public:
 
     // onClipEvent handlers of the PlaceObject that made this sprite; the load ones are queued.
     void SetClipActions(std::shared_ptr<const std::vector<swf::ClipAction>> actions);
+    // A text field that scripts made or changed: it shows its state, not its tag's text.
+    bool ShowsScriptText() const;
+    // Such a field's picture in its own space, built on first use after each change.
+    const RenderShape& ScriptTextShape(const TextFaces& faces);
     const std::vector<swf::ClipAction>* ClipActions() const { return clipActions_.get(); }
 
     // script::Clip
@@ -89,9 +95,13 @@ public:
     void SetLevel(int level) { level_ = level; }
     bool IsMovieClip() override { return !button_ && !text_; }
     script::TextFieldState* TextField() override { return text_.get(); }
+    script::TextExtent MeasureText() override;
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
     std::string Url() override;
+    double BytesTotal() override {
+        return &timeline_ == &movie_.timeline && !text_ ? double(movie_.fileLength) : 0;
+    }
     std::string ExportName() override;
     double Get(script::ClipProperty property) override;
     void Set(script::ClipProperty property, double value) override;
@@ -159,6 +169,10 @@ private:
     int level_ = 0;        // of a root
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
+    std::uint16_t textFontId_ = 0;  // the font of the field's tag
+    std::string placedDigest_;      // what the field showed when it was placed
+    std::string shapeDigest_;       // what textShape_ shows
+    std::unique_ptr<RenderShape> textShape_;
 };
 
 }  // namespace stage

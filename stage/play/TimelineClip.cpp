@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "stage/play/ScriptStage.h"
+#include "stage/play/TextFieldText.h"
 #include "stage/play/Timeline.h"
 #include "swf/Limits.h"
 #include "swf/Text.h"
@@ -27,6 +28,34 @@ bool SameName(std::string_view a, std::string_view b, bool caseSensitive) {
         return a == b;
     }
     return script::FoldName(a) == script::FoldName(b);
+}
+
+// A text field stands where its box's corner is, and scripts size its box rather than scale
+// it; false for the properties that are no such place or size.
+bool SetTextFieldPlace(script::TextFieldState& text, swf::Matrix& m, script::ClipProperty property,
+                       double value) {
+    using P = script::ClipProperty;
+    script::ClipRect& box = text.box;
+    switch (property) {
+        case P::X:
+            m.tx = std::round((value - box.xMin) * swf::kTwipsPerPixel);
+            return true;
+        case P::Y:
+            m.ty = std::round((value - box.yMin) * swf::kTwipsPerPixel);
+            return true;
+        case P::Width: {
+            const double scale = std::hypot(m.a, m.b);
+            box.xMax = box.xMin + (scale > 0 ? std::max(value, 0.0) / scale : 0);
+            return true;
+        }
+        case P::Height: {
+            const double scale = std::hypot(m.c, m.d);
+            box.yMax = box.yMin + (scale > 0 ? std::max(value, 0.0) / scale : 0);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 swf::Matrix Multiply(const swf::Matrix& outer, const swf::Matrix& inner) {
@@ -115,11 +144,13 @@ int TimelineInstance::Depth() {
 double TimelineInstance::Get(script::ClipProperty property) {
     using P = script::ClipProperty;
     const swf::Matrix m = owner_ != nullptr ? owner_->matrix : swf::Matrix{};
+    const double textX = text_ ? text_->box.xMin : 0;
+    const double textY = text_ ? text_->box.yMin : 0;
     switch (property) {
         case P::X:
-            return m.tx / swf::kTwipsPerPixel;
+            return m.tx / swf::kTwipsPerPixel + textX;
         case P::Y:
-            return m.ty / swf::kTwipsPerPixel;
+            return m.ty / swf::kTwipsPerPixel + textY;
         case P::XScale:
             return std::hypot(m.a, m.b) * 100;
         case P::YScale:
@@ -160,6 +191,10 @@ void TimelineInstance::Set(script::ClipProperty property, double value) {
         return;
     }
     swf::Matrix& m = owner_->matrix;
+    if (text_ && SetTextFieldPlace(*text_, m, property, value)) {
+        owner_->scriptTransformed = true;
+        return;
+    }
     const double xScale = std::hypot(m.a, m.b);
     const double yScale = std::hypot(m.c, m.d);
     const double rotation = std::atan2(m.b, m.a);
@@ -308,6 +343,17 @@ script::Clip* TimelineInstance::Duplicate(const std::string& name, int depth) {
     const LayerEffects effects = owner_->effects;
     const bool visible = owner_->visible;
     TimelineInstance* made = parent_->PlaceScripted(timeline_, owner_->characterId, name, depth);
+    if (made != nullptr && text_) {
+        // A text field's copy starts from its tag as the field did; what scripts changed in
+        // the field stays with it. A field a script made keeps its box.
+        const auto field = movie_.editTexts.find(owner_->characterId);
+        const bool fromTag = field != movie_.editTexts.end();
+        const script::ClipRect box = text_->box;
+        made = MakeTextField(*made->owner_, fromTag ? field->second.get() : nullptr);
+        if (!fromTag) {
+            made->text_->box = box;
+        }
+    }
     if (made != nullptr) {
         DisplayObject& object = *made->owner_;
         object.matrix = matrix;
@@ -366,17 +412,50 @@ TimelineInstance* TimelineInstance::MakeTextField(DisplayObject& object,
         text->border = field->border;
         text->background = field->border;  // the tag's border flag also fills the box
         text->maxChars = field->maxLength;
+        text->input = !field->readOnly;
+        text->selectable = !field->noSelect;
+        text->embedFonts = field->useOutlines;
+        text->autoSize = field->autoSize ? "left" : "none";
         text->variable = field->variableName;
         text->textColor = std::uint32_t(field->color.r) << 16 | std::uint32_t(field->color.g) << 8 |
                           field->color.b;
         text->box = {field->bounds.xMin / px, field->bounds.yMin / px, field->bounds.xMax / px,
                      field->bounds.yMax / px};
+        FormatPlacedText(*text, *field, movie_);
+        object.sprite->textFontId_ = field->hasFont ? field->fontId : 0;
+        object.sprite->placedDigest_ = FieldDigest(*text, object.sprite->textFontId_);
     }
     object.sprite->text_ = std::move(text);
     if (scripts_ != nullptr) {
         scripts_->TextFieldPlaced(object.sprite.get());
     }
     return object.sprite.get();
+}
+
+bool TimelineInstance::ShowsScriptText() const {
+    // A field made by a script has no tag to show.
+    return text_ && (owner_ == nullptr || owner_->characterId == 0 ||
+                     FieldDigest(*text_, textFontId_) != placedDigest_);
+}
+
+const RenderShape& TimelineInstance::ScriptTextShape(const TextFaces& faces) {
+    std::string digest = FieldDigest(*text_, textFontId_);
+    if (!textShape_ || digest != shapeDigest_) {
+        TextBudget budget;
+        textShape_ = std::make_unique<RenderShape>(
+            BuildFieldTextShape(*text_, textFontId_, faces, movie_.version, budget));
+        shapeDigest_ = std::move(digest);
+    }
+    return *textShape_;
+}
+
+script::TextExtent TimelineInstance::MeasureText() {
+    if (!text_ || scripts_ == nullptr) {
+        return {};
+    }
+    const TextExtent extent =
+        MeasureFieldText(*text_, textFontId_, scripts_->FacesOf(movie_), movie_.version);
+    return {extent.width, extent.height};
 }
 
 bool TimelineInstance::Remove() {
@@ -474,8 +553,8 @@ script::ClipRect TimelineInstance::Bounds(Clip* space) {
                 self(self, *object.sprite, om);
                 continue;
             }
-            const auto shape = movie_.shapes.find(object.characterId);
-            if (shape == movie_.shapes.end()) {
+            const auto shape = t.movie_.shapes.find(object.characterId);
+            if (shape == t.movie_.shapes.end()) {
                 continue;
             }
             const swf::Rect& r = shape->second->bounds;

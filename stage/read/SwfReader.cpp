@@ -78,6 +78,7 @@ SwfReadResult ReadSwf(const std::uint8_t* data, std::size_t size) {
         (!compressed && size > swf::kMaxUncompressedLength)) {
         return Failure("uncompressed length exceeds 64 MiB", 4);
     }
+    movie.fileLength = std::uint32_t(size);
     if (!compressed) {
         return ReadBody(data + kHeaderLength, size - kHeaderLength, std::move(movie));
     }

@@ -245,11 +245,14 @@ swf::EditText ReadDefineEditText(SwfBitReader& in) {
     edit.wordWrap = (flags & 0x40) != 0;
     edit.multiline = (flags & 0x20) != 0;
     edit.password = (flags & 0x10) != 0;
+    edit.readOnly = (flags & 0x08) != 0;
     const bool hasColor = (flags & 0x04) != 0;
     const bool hasMaxLength = (flags & 0x02) != 0;
     edit.hasFont = (flags & 0x01) != 0;
     const bool hasFontClass = (flags2 & 0x80) != 0;
     const bool hasLayout = (flags2 & 0x20) != 0;
+    edit.autoSize = (flags2 & 0x40) != 0;
+    edit.noSelect = (flags2 & 0x10) != 0;
     edit.border = (flags2 & 0x08) != 0;
     edit.html = (flags2 & 0x02) != 0;
     edit.useOutlines = (flags2 & 0x01) != 0;

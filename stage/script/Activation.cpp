@@ -39,7 +39,23 @@ Value CallSuperConstructor(Vm& vm, SuperObject* super, Args& args) {
     if (auto* sf = dynamic_cast<ScriptFunction*>(super->constructor.ObjectOrNull())) {
         return sf->CallWithSuper(vm, super->self, args, super->Proto());
     }
+    // A class extending Boolean, Number or String: the instance holds the primitive.
+    const ObjectKind kind = WrapperKind(vm, super->constructor.ObjectOrNull());
+    if (Object* self = super->self.ObjectOrNull(); self != nullptr && kind != ObjectKind::Plain) {
+        HoldPrimitive(vm, self, kind, args);
+        return Value();
+    }
     return vm.Call(super->constructor, super->self, args);
+}
+
+// `new` on a primitive makes it an object first, as a call does (CallValue), and gives
+// undefined.
+Value ConstructValue(Vm& vm, const Value& constructor, Args& args) {
+    if (!constructor.IsObject()) {
+        ToObject(vm, constructor);
+        return Value();
+    }
+    return vm.Construct(constructor, args);
 }
 
 bool IsLevelName(std::string_view name, int& level) {
@@ -377,6 +393,12 @@ void Activation::SetMember(const Value& object, std::string_view name, const Val
 }
 
 Value Activation::CallValue(const Value& function, const Value& thisValue, Args& args) {
+    // A primitive called is made an object first, as Flash does (a movie's own String class
+    // sees it), and gives undefined.
+    if (!function.IsObject()) {
+        ToObject(vm_, function);
+        return Value();
+    }
     return vm_.Call(function, thisValue, args);
 }
 
@@ -906,7 +928,7 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             const std::string name = PopString();
             Args args = PopArgs();
             const Value constructor = GetVariable(name);
-            Push(vm_.Construct(constructor, args));
+            Push(ConstructValue(vm_, constructor, args));
             break;
         }
         case A::InitArray: {
@@ -948,8 +970,10 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             Push(Value::Null());
             Object* o = v.ObjectOrNull();
             if (o != nullptr) {
-                for (const std::string& key : EnumerationKeys(vm_, o)) {
-                    Push(Value(key));
+                // The loop pops from the top: the first name goes on last.
+                const std::vector<std::string> keys = EnumerationKeys(vm_, o);
+                for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                    Push(Value(*it));
                 }
             }
             break;
@@ -1054,7 +1078,7 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
             Args args = PopArgs();
             const bool unnamed = name.IsUndefined() || (name.IsString() && name.AsString().empty());
             const Value constructor = unnamed ? object : GetMember(object, ToString(vm_, name));
-            Push(vm_.Construct(constructor, args));
+            Push(ConstructValue(vm_, constructor, args));
             break;
         }
         case A::InstanceOf: {

@@ -10,9 +10,6 @@ namespace script {
 
 namespace {
 
-// Elements an array may hold; past it a script's array stops growing with the memory budget.
-constexpr std::size_t kMaxElements = std::size_t{1} << 24;
-
 enum SortFlag : int {
     kCaseInsensitive = 1,
     kDescending = 2,
@@ -21,40 +18,13 @@ enum SortFlag : int {
     kNumeric = 16,
 };
 
-ArrayObject* AsArray(const Value& v) {
-    return dynamic_cast<ArrayObject*>(v.ObjectOrNull());
+// The length the methods work to: a negative one counts as none.
+std::int32_t WorkingLength(Vm& vm, Object* o) {
+    return std::max(ArrayLength(vm, o), std::int32_t{0});
 }
 
-// Elements of any object with a length, as the generic methods read them.
-std::vector<Value> ElementsOf(Vm& vm, const Value& self) {
-    if (ArrayObject* a = AsArray(self)) {
-        return a->elements;
-    }
-    std::vector<Value> out;
-    if (Object* o = self.ObjectOrNull()) {
-        const double n = ToNumber(vm, o->Get(vm, "length"));
-        for (std::size_t i = 0; std::isfinite(n) && i < n && i < kMaxElements; ++i) {
-            out.push_back(o->Get(vm, std::to_string(i)));
-        }
-    }
-    return out;
-}
-
-void StoreElements(Vm& vm, const Value& self, std::vector<Value> elements) {
-    if (ArrayObject* a = AsArray(self)) {
-        if (elements.size() > a->elements.size()) {
-            vm.heap.Charge((elements.size() - a->elements.size()) * 16);
-        }
-        a->elements = std::move(elements);
-        a->FillHoles();
-        return;
-    }
-    if (Object* o = self.ObjectOrNull()) {
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            o->Set(vm, std::to_string(i), elements[i]);
-        }
-        o->Set(vm, "length", Value(double(elements.size())));
-    }
+void SetLengthOf(Vm& vm, Object* o, std::int64_t length) {
+    o->Set(vm, "length", Value(double(Wrap32(length))));
 }
 
 std::string Join(Vm& vm, const std::vector<Value>& elements, const std::string& separator) {
@@ -66,140 +36,175 @@ std::string Join(Vm& vm, const std::vector<Value>& elements, const std::string& 
         if (!elements[i].IsUndefined() || vm.Version() >= 7) {
             out += elements[i].IsUndefined() ? "undefined" : ToString(vm, elements[i]);
         }
+        if (out.size() > vm.heap.Limit()) {
+            throw ScriptAbort("script memory budget exceeded");
+        }
     }
     return out;
 }
 
 Value ArrayConstruct(Vm& vm, const Value&, Args& args) {
-    ArrayObject* a = vm.heap.Make<ArrayObject>(vm.arrayProto);
     if (args.size() == 1 && args[0].IsNumber()) {
-        const double n = args[0].AsNumber();
-        if (n >= 0 && n < double(kMaxElements)) {
-            a->Resize(vm, std::size_t(n));
-        }
-    } else {
-        vm.heap.Charge(args.size() * 16);
-        a->elements = args;
+        ArrayObject* a = vm.heap.Make<ArrayObject>(vm.arrayProto);
+        a->SetLength(vm, ToInt32(args[0].AsNumber()));
+        return Value(a);
     }
-    return Value(a);
+    return Value(vm.NewArray(args));
 }
 
 Value Push(Vm& vm, const Value& self, Args& args) {
-    if (ArrayObject* a = AsArray(self)) {
-        std::size_t bytes = args.size() * 16;
-        for (const Value& v : args) {
-            bytes += v.IsString() ? v.AsString().size() : 0;
-        }
-        vm.heap.Charge(bytes);
-        a->elements.insert(a->elements.end(), args.begin(), args.end());
-        return Value(double(a->elements.size()));
+    Object* o = self.ObjectOrNull();
+    if (o == nullptr) {
+        return Value();
     }
-    std::vector<Value> e = ElementsOf(vm, self);
-    e.insert(e.end(), args.begin(), args.end());
-    const double n = double(e.size());
-    StoreElements(vm, self, std::move(e));
-    return Value(n);
+    const std::int64_t length = WorkingLength(vm, o);
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        SetElement(vm, o, length + std::int64_t(k), args[k]);
+    }
+    SetLengthOf(vm, o, length + std::int64_t(args.size()));
+    return o->Get(vm, "length");
 }
 
 Value Pop(Vm& vm, const Value& self, Args&) {
-    std::vector<Value> e = ElementsOf(vm, self);
-    if (e.empty()) {
+    Object* o = self.ObjectOrNull();
+    const std::int32_t length = WorkingLength(vm, o);
+    if (length == 0) {
         return Value();
     }
-    Value last = e.back();
-    e.pop_back();
-    StoreElements(vm, self, std::move(e));
+    const Value last = o->Get(vm, std::to_string(length - 1));
+    DeleteElements(vm, o, length - 1, length);
+    SetLengthOf(vm, o, length - 1);
     return last;
 }
 
+// shift, unshift and splice read the elements they move, delete them all, then set them anew:
+// each moved element is a new property (the newest in for-in), holes among them become
+// undefined elements, and those ASSetPropFlags made permanent or read-only keep their place
+// or their value.
 Value Shift(Vm& vm, const Value& self, Args&) {
-    std::vector<Value> e = ElementsOf(vm, self);
-    if (e.empty()) {
+    Object* o = self.ObjectOrNull();
+    const std::int32_t length = WorkingLength(vm, o);
+    if (length == 0) {
         return Value();
     }
-    Value first = e.front();
-    e.erase(e.begin());
-    StoreElements(vm, self, std::move(e));
-    return first;
+    const std::vector<Value> e = ElementsOf(vm, o, 0, length);
+    DeleteElements(vm, o, 0, length);
+    for (std::int32_t i = 1; i < length; ++i) {
+        SetElement(vm, o, i - 1, e[std::size_t(i)]);
+    }
+    SetLengthOf(vm, o, length - 1);
+    return e.front();
+}
+
+// Writes `items` at `start` and the moved `tail` after them: a list that grows is written
+// from its end down, the items last; one that shrinks from the start up.
+void WriteSpliced(Vm& vm, Object* o, std::int64_t start, const Value* items, std::size_t itemCount,
+                  const std::vector<Value>& tail, bool grows) {
+    const std::int64_t tailStart = start + std::int64_t(itemCount);
+    if (grows) {
+        for (std::size_t t = tail.size(); t-- > 0;) {
+            SetElement(vm, o, tailStart + std::int64_t(t), tail[t]);
+        }
+    }
+    for (std::size_t k = 0; k < itemCount; ++k) {
+        SetElement(vm, o, start + std::int64_t(k), items[k]);
+    }
+    if (!grows) {
+        for (std::size_t t = 0; t < tail.size(); ++t) {
+            SetElement(vm, o, tailStart + std::int64_t(t), tail[t]);
+        }
+    }
 }
 
 Value Unshift(Vm& vm, const Value& self, Args& args) {
-    std::vector<Value> e = ElementsOf(vm, self);
-    e.insert(e.begin(), args.begin(), args.end());
-    const double n = double(e.size());
-    StoreElements(vm, self, std::move(e));
-    return Value(n);
+    Object* o = self.ObjectOrNull();
+    if (o == nullptr) {
+        return Value();
+    }
+    const std::int32_t length = WorkingLength(vm, o);
+    const std::vector<Value> e = ElementsOf(vm, o, 0, length);
+    DeleteElements(vm, o, 0, length);
+    WriteSpliced(vm, o, 0, args.data(), args.size(), e, true);
+    SetLengthOf(vm, o, std::int64_t(length) + std::int64_t(args.size()));
+    return o->Get(vm, "length");
 }
 
-std::size_t RelativeIndex(Vm& vm, const Value& v, std::size_t length, std::size_t fallback) {
+std::int32_t RelativeIndex(Vm& vm, const Value& v, std::int32_t length, std::int32_t fallback) {
     if (v.IsUndefined()) {
         return fallback;
     }
     const double n = ToInteger(ToNumber(vm, v));
     if (n < 0) {
-        return std::size_t(std::max(0.0, double(length) + n));
+        return std::int32_t(std::max(0.0, double(length) + n));
     }
-    return std::size_t(std::min(n, double(length)));
+    return std::int32_t(std::min(n, double(length)));
 }
 
 Value Slice(Vm& vm, const Value& self, Args& args) {
-    const std::vector<Value> e = ElementsOf(vm, self);
-    const std::size_t begin = RelativeIndex(vm, Arg(args, 0), e.size(), 0);
-    const std::size_t end = RelativeIndex(vm, Arg(args, 1), e.size(), e.size());
-    std::vector<Value> out;
-    if (begin < end) {
-        out.assign(e.begin() + std::ptrdiff_t(begin), e.begin() + std::ptrdiff_t(end));
-    }
-    return Value(vm.NewArray(out));
+    Object* o = self.ObjectOrNull();
+    const std::int32_t length = WorkingLength(vm, o);
+    const std::int32_t begin = RelativeIndex(vm, Arg(args, 0), length, 0);
+    const std::int32_t end = RelativeIndex(vm, Arg(args, 1), length, length);
+    return Value(vm.NewArray(ElementsOf(vm, o, begin, end)));
 }
 
 Value Splice(Vm& vm, const Value& self, Args& args) {
-    std::vector<Value> e = ElementsOf(vm, self);
-    if (args.empty()) {
+    Object* o = self.ObjectOrNull();
+    if (o == nullptr || args.empty()) {
         return Value();
     }
-    const std::size_t start = RelativeIndex(vm, Arg(args, 0), e.size(), 0);
-    std::size_t count = e.size() - start;
+    const std::int32_t length = WorkingLength(vm, o);
+    const std::int32_t start = RelativeIndex(vm, args[0], length, 0);
+    std::int32_t count = length - start;
     if (args.size() > 1) {
         const double n = ToInteger(ToNumber(vm, args[1]));
-        count = n < 0 ? 0 : std::size_t(std::min(n, double(e.size() - start)));
+        count = n < 0 ? 0 : std::int32_t(std::min(n, double(length - start)));
     }
-    std::vector<Value> removed(e.begin() + std::ptrdiff_t(start),
-                               e.begin() + std::ptrdiff_t(start + count));
-    e.erase(e.begin() + std::ptrdiff_t(start), e.begin() + std::ptrdiff_t(start + count));
-    if (args.size() > 2) {
-        e.insert(e.begin() + std::ptrdiff_t(start), args.begin() + 2, args.end());
-    }
-    StoreElements(vm, self, std::move(e));
+    std::vector<Value> tail = ElementsOf(vm, o, start, length);
+    std::vector<Value> removed(tail.begin(), tail.begin() + count);
+    tail.erase(tail.begin(), tail.begin() + count);
+    const std::size_t itemCount = args.size() > 2 ? args.size() - 2 : 0;
+    DeleteElements(vm, o, start, length);
+    WriteSpliced(vm, o, start, args.data() + 2 * (itemCount > 0), itemCount, tail,
+                 itemCount > std::size_t(count));
+    SetLengthOf(vm, o, std::int64_t(length) - count + std::int64_t(itemCount));
     return Value(vm.NewArray(removed));
 }
 
 Value Concat(Vm& vm, const Value& self, Args& args) {
-    std::vector<Value> e = ElementsOf(vm, self);
+    std::vector<Value> e = ElementsOf(vm, self.ObjectOrNull());
     for (const Value& a : args) {
-        if (ArrayObject* array = AsArray(a)) {
-            e.insert(e.end(), array->elements.begin(), array->elements.end());
+        if (auto* array = dynamic_cast<ArrayObject*>(a.ObjectOrNull())) {
+            const std::vector<Value> more = ElementsOf(vm, array);
+            e.insert(e.end(), more.begin(), more.end());
         } else {
             e.push_back(a);
         }
-        vm.heap.Charge(16 * e.size());
     }
     return Value(vm.NewArray(e));
 }
 
 Value JoinMethod(Vm& vm, const Value& self, Args& args) {
     const std::string separator = Arg(args, 0).IsUndefined() ? "," : ToString(vm, args[0]);
-    return Value(Join(vm, ElementsOf(vm, self), separator));
+    return Value(Join(vm, ElementsOf(vm, self.ObjectOrNull()), separator));
 }
 
 Value ToStringMethod(Vm& vm, const Value& self, Args&) {
-    return Value(Join(vm, ElementsOf(vm, self), ","));
+    return Value(Join(vm, ElementsOf(vm, self.ObjectOrNull()), ","));
 }
 
+// Swaps the pairs from the outside in, each pair deleted then set: the middle element of an
+// odd length is not touched.
 Value Reverse(Vm& vm, const Value& self, Args&) {
-    std::vector<Value> e = ElementsOf(vm, self);
-    std::reverse(e.begin(), e.end());
-    StoreElements(vm, self, std::move(e));
+    Object* o = self.ObjectOrNull();
+    const std::int32_t length = WorkingLength(vm, o);
+    const std::vector<Value> e = ElementsOf(vm, o, 0, length);
+    DeleteElements(vm, o, 0, length / 2);
+    DeleteElements(vm, o, length - length / 2, length);
+    for (std::int32_t i = 0, j = length - 1; i < j; ++i, --j) {
+        SetElement(vm, o, i, e[std::size_t(j)]);
+        SetElement(vm, o, j, e[std::size_t(i)]);
+    }
     return self;
 }
 
@@ -243,7 +248,7 @@ Value SortElements(Vm& vm, const Value& self, std::vector<Value> e,
     if ((flags & kReturnIndexedArray) != 0) {
         std::vector<Value> indices;
         for (std::size_t i : order) {
-            indices.push_back(Value(double(i)));
+            indices.emplace_back(double(i));
         }
         return Value(vm.NewArray(indices));
     }
@@ -252,12 +257,16 @@ Value SortElements(Vm& vm, const Value& self, std::vector<Value> e,
     for (std::size_t i : order) {
         sorted.push_back(e[i]);
     }
-    StoreElements(vm, self, std::move(sorted));
+    if (Object* o = self.ObjectOrNull()) {
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            SetElement(vm, o, std::int64_t(i), sorted[i]);
+        }
+    }
     return self;
 }
 
 Value Sort(Vm& vm, const Value& self, Args& args) {
-    std::vector<Value> e = ElementsOf(vm, self);
+    std::vector<Value> e = ElementsOf(vm, self.ObjectOrNull());
     Value function;
     int flags = 0;
     if (Arg(args, 0).IsObject()) {
@@ -282,19 +291,19 @@ Value Sort(Vm& vm, const Value& self, Args& args) {
 }
 
 Value SortOn(Vm& vm, const Value& self, Args& args) {
-    std::vector<Value> e = ElementsOf(vm, self);
+    std::vector<Value> e = ElementsOf(vm, self.ObjectOrNull());
     std::vector<std::string> fields;
     std::vector<int> fieldFlags;
     const int common = ToInt32(ToNumber(vm, Arg(args, 1)));
-    if (ArrayObject* names = AsArray(Arg(args, 0))) {
-        for (const Value& n : names->elements) {
+    if (auto* names = dynamic_cast<ArrayObject*>(Arg(args, 0).ObjectOrNull())) {
+        for (const Value& n : ElementsOf(vm, names)) {
             fields.push_back(ToString(vm, n));
         }
     } else {
         fields.push_back(ToString(vm, Arg(args, 0)));
     }
-    if (ArrayObject* f = AsArray(Arg(args, 1))) {
-        for (const Value& n : f->elements) {
+    if (auto* f = dynamic_cast<ArrayObject*>(Arg(args, 1).ObjectOrNull())) {
+        for (const Value& n : ElementsOf(vm, f)) {
             fieldFlags.push_back(ToInt32(ToNumber(vm, n)));
         }
     }
@@ -322,99 +331,9 @@ Value SortOn(Vm& vm, const Value& self, Args& args) {
 
 }  // namespace
 
-bool ArrayIndex(std::string_view name, std::size_t& index) {
-    if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) {
-        return false;
-    }
-    std::size_t n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        n = n * 10 + std::size_t(c - '0');
-    }
-    index = n;
-    return true;
-}
-
-void ArrayObject::Resize(Vm& vm, std::size_t length) {
-    if (length > kMaxElements) {
-        throw ScriptAbort("array too large");
-    }
-    if (length > elements.size()) {
-        vm.heap.Charge((length - elements.size()) * 16);
-        holes_.resize(elements.size(), false);
-        holes_.resize(length, true);
-    } else if (holes_.size() > length) {
-        holes_.resize(length);
-    }
-    elements.resize(length);
-}
-
-bool ArrayObject::GetSpecial(Vm& vm, std::string_view name, Value& out) {
-    std::size_t index = 0;
-    if (ArrayIndex(name, index)) {
-        if (index < elements.size() && !IsHole(index)) {
-            out = elements[index];
-            return true;
-        }
-        return false;
-    }
-    if (name.size() == 6 && FoldName(name) == "length") {
-        if (vm.CaseSensitive() && name != "length") {
-            return false;
-        }
-        out = Value(double(elements.size()));
-        return true;
-    }
-    return false;
-}
-
-bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) {
-    std::size_t index = 0;
-    if (ArrayIndex(name, index)) {
-        if (index >= elements.size()) {
-            Resize(vm, index + 1);
-        }
-        if (index < holes_.size()) {
-            holes_[index] = false;
-        }
-        elements[index] = value;
-        return true;
-    }
-    if (name.size() == 6 && FoldName(name) == "length" &&
-        (!vm.CaseSensitive() || name == "length")) {
-        const double n = ToNumber(vm, value);
-        if (n >= 0 && std::isfinite(n)) {
-            Resize(vm, std::size_t(n));
-        }
-        return true;
-    }
-    return false;
-}
-
-void ArrayObject::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
-    Object::EnumerableKeys(vm, out);
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!IsHole(i)) {
-            out.push_back(std::to_string(i));
-        }
-    }
-}
-
-void ArrayObject::TraceCells(Heap& heap) {
-    Object::TraceCells(heap);
-    for (const Value& v : elements) {
-        if (v.IsObject()) {
-            heap.Mark(v.AsObject());
-        }
-    }
-}
-
 Object* Vm::NewArray(const std::vector<Value>& elements) {
-    heap.Charge(elements.size() * 16);
     ArrayObject* a = heap.Make<ArrayObject>(arrayProto);
-    a->elements = elements;
+    a->Assign(*this, elements);
     return a;
 }
 

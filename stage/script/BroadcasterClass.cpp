@@ -14,9 +14,11 @@ ArrayObject* Listeners(Vm& vm, const Value& self) {
 
 // Listeners compare as == does, so null and undefined stand for each other.
 bool RemoveFrom(Vm& vm, ArrayObject* list, const Value& listener) {
-    for (auto it = list->elements.begin(); it != list->elements.end(); ++it) {
+    std::vector<Value> listeners = ElementsOf(vm, list);
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         if (LooseEquals(vm, *it, listener)) {
-            list->elements.erase(it);
+            listeners.erase(it);
+            list->Assign(vm, listeners);
             return true;
         }
     }
@@ -30,8 +32,7 @@ Value AddListener(Vm& vm, const Value& self, Args& args) {
         return Value(false);
     }
     RemoveFrom(vm, list, Arg(args, 0));
-    list->elements.push_back(Arg(args, 0));
-    vm.heap.Charge(16);
+    SetElement(vm, list, list->Length(), Arg(args, 0));
     return Value(true);
 }
 
@@ -47,7 +48,7 @@ Value BroadcastMessage(Vm& vm, const Value& self, Args& args) {
     }
     const std::string name = ToString(vm, args[0]);
     Args rest(args.begin() + 1, args.end());
-    const std::vector<Value> listeners = list->elements;
+    const std::vector<Value> listeners = ElementsOf(vm, list);
     for (const Value& l : listeners) {
         Args copy = rest;
         // An empty message name calls each listener itself, as a method call with no name does.

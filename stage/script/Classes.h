@@ -30,6 +30,14 @@ void InstallSound(Vm& vm);
 // Calls onSoundComplete of the Sound objects whose voices came to their end.
 void FinishSounds(Vm& vm);
 void InstallTextField(Vm& vm);
+void InstallStyleSheet(Vm& vm);
+void InstallTextFieldOptions(Vm& vm);
+// TextField.styleSheet, in front of the text accessors InstallTextField made.
+void InstallTextFieldStyleSheet(Vm& vm);
+// The HTML with each element the sheet styles (by tag, then by class) wrapped in the
+// textformat, font, b, i and u markup of its style, and paragraphs given its alignment, so
+// that a field's own reading of HTML shows it. Values the element sets itself win.
+std::string StyledHtml(Vm& vm, Object* sheet, const std::string& html);
 void InstallSelection(Vm& vm);
 void InstallTextSnapshot(Vm& vm);
 void InstallContextMenu(Vm& vm);
@@ -53,6 +61,13 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+void InstallMovieClipLoader(Vm& vm);
+// What became of MovieClipLoader's load numbered `load`, told to its listeners: the file came
+// into the clip (onLoadStart, onLoadProgress, onLoadComplete), the clip's first frame ran
+// (onLoadInit, which ends the load), or there was nothing to load (onLoadError, which ends it).
+void ClipLoadStarted(Vm& vm, int load, Clip* clip, double bytes);
+void ClipLoadInitialised(Vm& vm, int load, Clip* clip);
+void ClipLoadFailed(Vm& vm, int load, Clip* clip);
 // Text with & < > " ' written as XML entities.
 std::string XmlEscaped(std::string_view text);
 // The package flash.<name>, made on first use.

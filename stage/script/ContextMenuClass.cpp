@@ -7,8 +7,9 @@ namespace script {
 
 namespace {
 
-constexpr const char* kBuiltIns[] = {"save", "zoom",   "quality",      "play",
-                                     "loop", "rewind", "forward_back", "print"};
+// In the order Flash makes them; for-in meets them the other way round.
+constexpr const char* kBuiltIns[] = {"print", "forward_back", "rewind", "loop",
+                                     "play",  "quality",      "zoom",   "save"};
 
 Object* Instance(Vm& vm, const char* className) {
     Object* o = vm.NewObject();
@@ -23,13 +24,13 @@ Value MenuInit(Vm& vm, const Value& self, Args& args) {
     if (menu == nullptr) {
         return Value();
     }
-    menu->Set(vm, "customItems", Value(vm.NewArray()));
+    menu->Set(vm, "onSelect", Arg(args, 0));
     Object* builtIns = vm.NewObject();
     for (const char* name : kBuiltIns) {
         builtIns->Set(vm, name, Value(true));
     }
     menu->Set(vm, "builtInItems", Value(builtIns));
-    menu->Set(vm, "onSelect", Arg(args, 0));
+    menu->Set(vm, "customItems", Value(vm.NewArray()));
     return Value();
 }
 
@@ -61,6 +62,7 @@ Value MenuCopy(Vm& vm, const Value& self, Args&) {
         return Value();
     }
     Object* made = Instance(vm, "ContextMenu");
+    made->Set(vm, "onSelect", menu->Get(vm, "onSelect"));
     Object* items = vm.NewArray();
     if (Object* from = menu->Get(vm, "customItems").ObjectOrNull()) {
         const double length = ToNumber(vm, from->Get(vm, "length"));
@@ -69,14 +71,13 @@ Value MenuCopy(Vm& vm, const Value& self, Args&) {
                        CopyOf(vm, from->Get(vm, ToString(vm, Value(i)))));
         }
     }
-    made->Set(vm, "customItems", Value(items));
     Object* builtIns = vm.NewObject();
     Object* from = menu->Get(vm, "builtInItems").ObjectOrNull();
     for (const char* name : kBuiltIns) {
         builtIns->Set(vm, name, from != nullptr ? from->Get(vm, name) : Value(true));
     }
     made->Set(vm, "builtInItems", Value(builtIns));
-    made->Set(vm, "onSelect", menu->Get(vm, "onSelect"));
+    made->Set(vm, "customItems", Value(items));
     return Value(made);
 }
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "stage/script/Classes.h"
 #include "stage/script/ClipObject.h"
 #include "stage/script/Object.h"
+#include "stage/script/StringUnits.h"
 #include "stage/script/Vm.h"
 #include "swf/Limits.h"
 
@@ -29,6 +31,12 @@ bool IsBlank(char c) {
 bool CallConverter(Vm& vm, Object* object, std::string_view name, Value& result) {
     const Value method = object->Get(vm, name);
     if (FunctionObject* f = dynamic_cast<FunctionObject*>(method.ObjectOrNull())) {
+        // A native counts as a level here, so that one converting its own object again
+        // (String's valueOf on a plain object) ends at the limit instead of the stack's end.
+        std::optional<Vm::CallDepth> depth;
+        if (dynamic_cast<NativeFunction*>(f) != nullptr) {
+            depth.emplace(vm);
+        }
         Args none;
         result = f->Call(vm, Value(object), none);
         return true;
@@ -286,9 +294,38 @@ double ToInteger(double number) {
     return std::isnan(number) ? 0 : std::trunc(number);
 }
 
+ObjectKind WrapperKind(Vm& vm, Object* constructor) {
+    if (dynamic_cast<NativeFunction*>(constructor) == nullptr) {
+        return ObjectKind::Plain;
+    }
+    const Object* proto = constructor->Get(vm, "prototype").ObjectOrNull();
+    return proto == nullptr           ? ObjectKind::Plain
+           : proto == vm.booleanProto ? ObjectKind::Boolean
+           : proto == vm.numberProto  ? ObjectKind::Number
+           : proto == vm.stringProto  ? ObjectKind::String
+                                      : ObjectKind::Plain;
+}
+
+void HoldPrimitive(Vm& vm, Object* o, ObjectKind kind, const Args& args) {
+    o->SetKind(kind);
+    if (kind == ObjectKind::Boolean) {
+        o->primitive = Value(!args.empty() && ToBoolean(vm, args[0]));
+    } else if (kind == ObjectKind::Number) {
+        o->primitive = Value(args.empty() ? 0.0 : ToNumber(vm, args[0]));
+    } else if (kind == ObjectKind::String) {
+        const std::string text = args.empty() ? std::string() : ToString(vm, args[0]);
+        // A wrapper's own `length` is hidden and permanent, yet a script may overwrite it.
+        o->Define(vm, "length", Value(double(UnitLength(text, vm.Version()))),
+                  kDontEnum | kDontDelete);
+        o->primitive = Value(text);
+    }
+}
+
+// A primitive becomes an object through the class its type names on _global now: the built-in
+// class wraps it, a movie's own class is constructed with it (as when a movie replaces
+// _global.Number), and anything else gives no object.
 Object* ToObject(Vm& vm, const Value& value) {
-    Object* proto = nullptr;
-    ObjectKind kind = ObjectKind::Plain;
+    const char* className = nullptr;
     switch (value.type()) {
         case Value::Type::Undefined:
         case Value::Type::Null:
@@ -296,18 +333,30 @@ Object* ToObject(Vm& vm, const Value& value) {
         case Value::Type::Object:
             return value.AsObject();
         case Value::Type::Boolean:
-            proto = vm.booleanProto;
-            kind = ObjectKind::Boolean;
+            className = "Boolean";
             break;
         case Value::Type::Number:
-            proto = vm.numberProto;
-            kind = ObjectKind::Number;
+            className = "Number";
             break;
         case Value::Type::String:
-            return MakeStringObject(vm, value.AsString());
+            className = "String";
+            break;
     }
-    Object* wrapper = vm.heap.Make<Object>(proto, kind);
-    wrapper->primitive = value;
+    const Value constructor = vm.global->Get(vm, className);
+    Object* c = constructor.ObjectOrNull();
+    if (c == nullptr || c->Kind() != ObjectKind::Function) {
+        return nullptr;
+    }
+    Args args{value};
+    if (dynamic_cast<NativeFunction*>(c) == nullptr) {
+        return vm.Construct(constructor, args).ObjectOrNull();
+    }
+    const ObjectKind kind = WrapperKind(vm, c);
+    if (kind == ObjectKind::Plain) {
+        return nullptr;
+    }
+    Object* wrapper = vm.heap.Make<Object>(c->Get(vm, "prototype").ObjectOrNull(), kind);
+    HoldPrimitive(vm, wrapper, kind, args);
     return wrapper;
 }
 

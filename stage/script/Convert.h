@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "stage/script/Object.h"
 #include "stage/script/Value.h"
 
 namespace script {
@@ -27,6 +28,11 @@ std::uint32_t ToUint32(double number);
 double ToInteger(double number);
 // The object a value stands for (wrappers for primitives); null for undefined and null.
 Object* ToObject(Vm& vm, const Value& value);
+// The wrapper a built-in constructor makes (Boolean, Number, String), else Plain.
+ObjectKind WrapperKind(Vm& vm, Object* constructor);
+// Makes the object a wrapper of that kind around the first argument converted, as the
+// built-in constructor does (and does for a movie's class extending it).
+void HoldPrimitive(Vm& vm, Object* o, ObjectKind kind, const Args& args);
 
 // Numbers as Flash prints them: 15 significant digits, exponents below 1e-5 and from 1e15.
 std::string NumberToString(double number);

@@ -11,11 +11,12 @@ namespace {
 
 constexpr double kMsPerDay = 86'400'000;
 constexpr double kMaxTime = 8.64e15;
+// Flash reads some numbers into 32-bit integers as the processor does: NaN, the infinities and
+// what lies out of range all become the lowest integer.
+constexpr double kLowestInt = -2147483648.0;
 
-// Times the fields can be read from: the calendar arithmetic stays exact well past the
-// largest clipped time, and a far larger time reads as no date.
-bool Readable(double t) {
-    return std::isfinite(t) && std::fabs(t) <= 100 * kMaxTime;
+double ProcessorInt(double v) {
+    return v > kLowestInt - 1 && v < -kLowestInt ? std::trunc(v) : kLowestInt;
 }
 
 double Day(double t) {
@@ -36,8 +37,14 @@ bool IsLeap(double y) {
     return Modulo(y, 4) == 0 && (Modulo(y, 100) != 0 || Modulo(y, 400) == 0);
 }
 
+// Flash estimates the year in a 32-bit integer: past its range the estimate stays at the
+// lowest integer from 1970, uncorrected.
 double YearFromTime(double t) {
-    double y = std::floor(t / (kMsPerDay * 365.2425)) + 1970;
+    const double estimate = ProcessorInt(std::floor(t / (kMsPerDay * 365.2425)));
+    if (estimate == kLowestInt) {
+        return kLowestInt + 1970;
+    }
+    double y = estimate + 1970;
     while (DayFromYear(y) * kMsPerDay > t) {
         --y;
     }
@@ -57,7 +64,26 @@ struct Fields {
     double year, month, date, hours, minutes, seconds, ms, weekDay;
 };
 
-Fields Split(double t) {
+// The hour as Flash's getters count it: from the time times the reciprocal of an hour, so that
+// a time just before a whole hour far from 1970 reads as that hour.
+double HourOf(double t) {
+    double hours = std::floor(t * (1 / 3'600'000.0));
+    if ((hours + 1) * 3'600'000 <= t) {
+        ++hours;
+    }
+    return Modulo(hours, 24);
+}
+
+// The fields of a time; `readHour` reads the hour as the getters and toString do.
+Fields Split(double t, bool readHour = false) {
+    if (std::isinf(t)) {
+        // Each field is the lowest integer the processor makes of an infinite time, moved once
+        // into its range as a negative remainder is.
+        return Fields{kLowestInt + 1970, 0,
+                      kLowestInt + 1,    kLowestInt + 24,
+                      kLowestInt + 60,   kLowestInt + 60,
+                      kLowestInt + 1000, kLowestInt + 7};
+    }
     Fields f{};
     f.year = YearFromTime(t);
     const double inYear = Day(t) - DayFromYear(f.year);
@@ -68,31 +94,25 @@ Fields Split(double t) {
     }
     f.month = month;
     f.date = inYear - MonthStart(month, leap) + 1;
-    const double inDay = Modulo(t, kMsPerDay);
-    f.hours = std::floor(inDay / 3'600'000);
-    f.minutes = Modulo(std::floor(inDay / 60'000), 60);
-    f.seconds = Modulo(std::floor(inDay / 1000), 60);
-    f.ms = std::floor(Modulo(inDay, 1000));
+    f.hours = readHour ? HourOf(t) : Modulo(std::floor(t / 3'600'000), 24);
+    f.minutes = Modulo(std::floor(t / 60'000), 60);
+    f.seconds = Modulo(std::floor(t / 1000), 60);
+    f.ms = Modulo(std::floor(t), 1000);
     f.weekDay = Modulo(Day(t) + 4, 7);
     return f;
 }
 
+// The day number of a date; an infinite date gives an infinite day.
 double MakeDay(double year, double month, double date) {
-    if (!std::isfinite(year) || !std::isfinite(month) || !std::isfinite(date)) {
+    if (!std::isfinite(year) || !std::isfinite(month)) {
         return NAN;
     }
     const double y = std::trunc(year) + std::floor(std::trunc(month) / 12);
     const int m = int(Modulo(std::trunc(month), 12));
-    if (std::fabs(y) > 400'000) {
-        return NAN;
-    }
     return DayFromYear(y) + MonthStart(m, IsLeap(y)) + std::trunc(date) - 1;
 }
 
 double MakeTime(double h, double m, double s, double ms) {
-    if (!std::isfinite(h) || !std::isfinite(m) || !std::isfinite(s) || !std::isfinite(ms)) {
-        return NAN;
-    }
     return std::trunc(h) * 3'600'000 + std::trunc(m) * 60'000 + std::trunc(s) * 1000 +
            std::trunc(ms);
 }
@@ -119,20 +139,20 @@ double ToUtc(Vm& vm, double local) {
 }
 
 std::string Format(Vm& vm, double t) {
-    if (!Readable(t)) {
+    if (!std::isfinite(t)) {
         return "Invalid Date";
     }
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const double offset = vm.Host().LocalOffsetMinutes(t);
-    const Fields f = Split(t + offset * 60'000);
+    const Fields f = Split(t + offset * 60'000, true);
     const double absolute = std::fabs(offset);
     char text[96];
     std::snprintf(text, sizeof text, "%s %s %d %02d:%02d:%02d GMT%c%02d%02d %.0f",
-                  kDays[int(f.weekDay)], kMonths[int(f.month)], int(f.date), int(f.hours),
-                  int(f.minutes), int(f.seconds), offset < 0 ? '-' : '+', int(absolute / 60),
-                  int(std::fmod(absolute, 60)), f.year);
+                  kDays[int(f.weekDay)], kMonths[int(f.month)], int(ProcessorInt(f.date)),
+                  int(f.hours), int(f.minutes), int(f.seconds), offset < 0 ? '-' : '+',
+                  int(absolute / 60), int(std::fmod(absolute, 60)), f.year);
     return text;
 }
 
@@ -145,15 +165,17 @@ double Now(Vm& vm) {
     return std::floor(vm.Host().WallClockMilliseconds());
 }
 
-// Years below 100 given to the constructor and UTC count from 1900.
+// Years below 100 given to the constructor and UTC count from 1900 (-1 is 1899); the year is
+// then read as a 32-bit integer, so that NaN is the lowest one.
 double FromArgs(Vm& vm, Args& args) {
     double n[7] = {NAN, 0, 1, 0, 0, 0, 0};
     for (std::size_t i = 0; i < args.size() && i < 7; ++i) {
         n[i] = ToNumber(vm, args[i]);
     }
-    if (std::isfinite(n[0]) && std::trunc(n[0]) <= 99) {
-        n[0] = 1900 + std::trunc(n[0]);
+    if (n[0] < 100) {
+        n[0] += 1900;
     }
+    n[0] = ProcessorInt(n[0]);
     return MakeDay(n[0], n[1], n[2]) * kMsPerDay + MakeTime(n[3], n[4], n[5], n[6]);
 }
 
@@ -166,7 +188,7 @@ Value DateConstruct(Vm& vm, const Value&, Args& args) {
         Object* other = DateOf(args[0]);
         t = other != nullptr ? other->nativeNumber : ToNumber(vm, args[0]);
     } else {
-        t = TimeClip(ToUtc(vm, FromArgs(vm, args)));
+        t = ToUtc(vm, FromArgs(vm, args));
     }
     date->nativeNumber = t;
     return Value(date);
@@ -177,7 +199,7 @@ Value DateCall(Vm& vm, const Value&, Args&) {
 }
 
 Value DateUtc(Vm& vm, const Value&, Args& args) {
-    return args.empty() ? Value(NAN) : Value(TimeClip(FromArgs(vm, args)));
+    return args.size() < 2 ? Value() : Value(FromArgs(vm, args));
 }
 
 enum class Part { Year, Month, Date, Hours, Minutes, Seconds, Ms, WeekDay, FullYearMinus1900 };
@@ -188,10 +210,10 @@ Value Getter(Vm& vm, const Value& self, Args&) {
     if (d == nullptr) {
         return Value();
     }
-    if (!Readable(d->nativeNumber)) {
+    if (std::isnan(d->nativeNumber)) {
         return Value(NAN);
     }
-    const Fields f = Split(Utc ? d->nativeNumber : ToLocal(vm, d->nativeNumber));
+    const Fields f = Split(Utc ? d->nativeNumber : ToLocal(vm, d->nativeNumber), true);
     switch (P) {
         case Part::Year:
             return Value(f.year);
@@ -216,7 +238,8 @@ Value Getter(Vm& vm, const Value& self, Args&) {
 }
 
 // A setter replaces the fields from `First` on with its arguments; fields past the arguments
-// keep their value.
+// keep their value, and a date that is no time stays none. Flash reads a month that is NaN
+// as January, and the arguments of setMinutes as 32-bit integers.
 template <Part First, int Count, bool Utc>
 Value Setter(Vm& vm, const Value& self, Args& args) {
     Object* d = DateOf(self);
@@ -224,15 +247,11 @@ Value Setter(Vm& vm, const Value& self, Args& args) {
         return Value();
     }
     double t = d->nativeNumber;
-    if (!Readable(t)) {
-        if (First != Part::Year) {
-            return Value(NAN);
-        }
-        t = 0;
-    } else if (!Utc) {
-        t = ToLocal(vm, t);
+    if (!std::isfinite(t)) {
+        d->nativeNumber = NAN;
+        return Value(NAN);
     }
-    Fields f = Split(t);
+    Fields f = Split(Utc ? t : ToLocal(vm, t));
     double* fields[] = {&f.year, &f.month, &f.date, &f.hours, &f.minutes, &f.seconds, &f.ms};
     const int first = First == Part::FullYearMinus1900 ? 0 : int(First);
     if (args.empty()) {
@@ -240,6 +259,14 @@ Value Setter(Vm& vm, const Value& self, Args& args) {
     }
     for (int i = 0; i < Count && std::size_t(i) < args.size(); ++i) {
         *fields[first + i] = ToNumber(vm, args[std::size_t(i)]);
+    }
+    if (First == Part::Month && std::isnan(f.month)) {
+        f.month = 0;
+    }
+    if (First == Part::Minutes) {
+        for (int i = 0; i < Count; ++i) {
+            *fields[first + i] = ProcessorInt(*fields[first + i]);
+        }
     }
     if (First == Part::FullYearMinus1900 && std::isfinite(f.year) && std::trunc(f.year) >= 0 &&
         std::trunc(f.year) <= 99) {
@@ -260,7 +287,7 @@ Value SetTime(Vm& vm, const Value& self, Args& args) {
     if (d == nullptr) {
         return Value();
     }
-    d->nativeNumber = TimeClip(ToNumber(vm, Arg(args, 0)));
+    d->nativeNumber = std::trunc(TimeClip(ToNumber(vm, Arg(args, 0))));
     return Value(d->nativeNumber);
 }
 
@@ -269,7 +296,10 @@ Value GetTimezoneOffset(Vm& vm, const Value& self, Args&) {
     if (d == nullptr) {
         return Value();
     }
-    return Value(!Readable(d->nativeNumber) ? NAN : -vm.Host().LocalOffsetMinutes(d->nativeNumber));
+    // Flash takes the offset as the difference the local time makes, so that far from 1970
+    // it keeps the rounding of that sum.
+    const double t = d->nativeNumber;
+    return Value(std::isfinite(t) ? (t - ToLocal(vm, t)) / 60'000 : NAN);
 }
 
 Value DateToString(Vm& vm, const Value& self, Args&) {

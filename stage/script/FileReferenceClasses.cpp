@@ -28,10 +28,10 @@ bool ValidFilters(Vm& vm, Args& args) {
         return true;
     }
     auto* list = dynamic_cast<ArrayObject*>(args[0].ObjectOrNull());
-    if (list == nullptr || list->elements.empty()) {
+    if (list == nullptr || list->Length() <= 0) {
         return false;
     }
-    for (const Value& element : list->elements) {
+    for (const Value& element : ElementsOf(vm, list)) {
         Object* filter = element.ObjectOrNull();
         if (filter == nullptr || !FilterField(vm, filter, "description") ||
             !FilterField(vm, filter, "extension")) {

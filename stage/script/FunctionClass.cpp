@@ -7,10 +7,16 @@ namespace script {
 
 namespace {
 
+// The object a call's `this` argument stands for: a primitive becomes one, as ToObject makes
+// it; nothing, or what gives no object, is _global.
+Value ThisObject(Vm& vm, const Value& thisArg) {
+    Object* o = ToObject(vm, thisArg);
+    return Value(o != nullptr ? o : vm.global);
+}
+
 Value FunctionCall(Vm& vm, const Value& self, Args& args) {
     Args rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
-    return vm.Call(self, thisValue, rest);
+    return vm.Call(self, ThisObject(vm, Arg(args, 0)), rest);
 }
 
 Value FunctionApply(Vm& vm, const Value& self, Args& args) {
@@ -21,8 +27,7 @@ Value FunctionApply(Vm& vm, const Value& self, Args& args) {
             list.push_back(array->Get(vm, std::to_string(i)));
         }
     }
-    const Value thisValue = Arg(args, 0).IsNullish() ? Value(vm.global) : Arg(args, 0);
-    return vm.Call(self, thisValue, list);
+    return vm.Call(self, ThisObject(vm, Arg(args, 0)), list);
 }
 
 // Function(x) gives its first argument back, whatever it is; with none, a new bare object.

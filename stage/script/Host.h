@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "stage/script/Code.h"
+#include "stage/script/TextFormat.h"
 
 namespace script {
 
@@ -70,9 +72,26 @@ struct TextFieldState {
     int maxChars = 0;  // 0: no limit
     std::string autoSize = "none";
     std::string variable;
+    Object* styleSheet = nullptr;           // the machine keeps it alive while the field lives
+    std::optional<std::string> styledHtml;  // the HTML set while a style sheet is on
+    // How the field draws and takes input, as scripts set it; the stage keeps them only.
+    std::string antiAliasType = "normal";
+    std::string gridFitType = "pixel";
+    double sharpness = 0;
+    double thickness = 0;
+    bool condenseWhite = false;
+    std::optional<std::string> restrict;  // the characters input may type; unset: any
     ClipRect box;
     std::size_t selectionBegin = 0;
     std::size_t selectionEnd = 0;
+    std::vector<FormatSpan> spans;  // the formats of the text's units
+    TextFormat newFormat = DefaultTextFormat();
+};
+
+// How far a field's text reaches as it is laid out in its box, in pixels.
+struct TextExtent {
+    double width = 0;
+    double height = 0;
 };
 
 // One display object as the scripts reach it. The timeline that owns the object implements
@@ -94,6 +113,7 @@ public:
     virtual bool IsMovieClip() = 0;
     virtual bool IsTextField() { return TextField() != nullptr; }
     virtual TextFieldState* TextField() { return nullptr; }
+    virtual TextExtent MeasureText() { return {}; }
     virtual bool IsButton() { return false; }
     // The name the movie exports this object's symbol under, or empty.
     virtual std::string ExportName() { return ""; }
@@ -104,6 +124,9 @@ public:
     virtual double Get(ClipProperty property) = 0;
     virtual void Set(ClipProperty property, double value) = 0;
     virtual std::string Url() { return ""; }
+    // The bytes of the file the clip's movie came from when the clip is that movie's root
+    // (the stage's or one loaded into a clip), else 0.
+    virtual double BytesTotal() { return 0; }
 
     // Timeline. Frames are 0-based here.
     virtual std::size_t CurrentFrame() = 0;

@@ -1,4 +1,5 @@
 #include "stage/script/Classes.h"
+#include "stage/script/Codepages.h"
 #include "stage/script/Convert.h"
 
 namespace script {
@@ -48,13 +49,18 @@ void Decode(Vm& vm, Object* to, std::string_view text) {
     }
 }
 
-// Bytes as the scripts see them: a UTF-8 byte order mark goes.
-std::string_view WithoutMark(const std::string& text) {
+// Bytes as the scripts see them: a UTF-8 byte order mark goes, and with System.useCodepage
+// set the text is read in the code page its bytes suggest.
+std::string LoadedText(Vm& vm, const std::string& text) {
     std::string_view view = text;
     if (view.substr(0, 3) == "\xEF\xBB\xBF") {
         view.remove_prefix(3);
     }
-    return view;
+    Object* system = vm.global->Get(vm, "System").ObjectOrNull();
+    if (system != nullptr && ToBoolean(vm, system->Get(vm, "useCodepage"))) {
+        return CodepageTextToUtf8(view);
+    }
+    return std::string(view);
 }
 
 Value LoadVarsLoad(Vm& vm, const Value& self, Args& args) {
@@ -151,11 +157,11 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
     }
     if (variablesOnClip) {
         if (text) {
-            Decode(vm, o, WithoutMark(*text));
+            Decode(vm, o, LoadedText(vm, *text));
         }
         return;
     }
-    Args data{text ? Value(std::string(WithoutMark(*text))) : Value()};
+    Args data{text ? Value(LoadedText(vm, *text)) : Value()};
     vm.CallMethod(target, "onData", data);
 }
 

@@ -310,12 +310,20 @@ Value SetBlendMode(Vm& vm, const Value& self, Args& args) {
 }
 
 Value BytesTotal(Vm& vm, const Value& self, Args&) {
-    return Self(vm, self) != nullptr ? Value(1.0) : Value();
+    Clip* c = Self(vm, self);
+    return c != nullptr ? Value(c->BytesTotal()) : Value();
 }
 
 Value LoadMovie(Vm& vm, const Value& self, Args& args) {
     if (Clip* c = Self(vm, self); c != nullptr && !args.empty()) {
         vm.Host().LoadMovie(c, ToString(vm, args[0]));
+    }
+    return Value();
+}
+
+Value UnloadMovie(Vm& vm, const Value& self, Args&) {
+    if (Clip* c = Self(vm, self)) {
+        vm.Host().LoadMovie(c, "");
     }
     return Value();
 }
@@ -354,12 +362,12 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "getBytesLoaded", BytesTotal);
     vm.Method(proto, "getBytesTotal", BytesTotal);
     vm.Method(proto, "loadMovie", LoadMovie);
+    vm.Method(proto, "unloadMovie", UnloadMovie);
     proto->DefineAccessor(vm, "blendMode", vm.NewFunction(GetBlendMode),
                           vm.NewFunction(SetBlendMode), kDontEnum);
-    for (const char* name :
-         {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
-          "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo", "endFill", "clear",
-          "lineGradientStyle", "unloadMovie", "loadVariables"}) {
+    for (const char* name : {"startDrag", "stopDrag", "getURL", "setMask", "lineStyle", "beginFill",
+                             "beginGradientFill", "beginBitmapFill", "moveTo", "lineTo", "curveTo",
+                             "endFill", "clear", "lineGradientStyle", "loadVariables"}) {
         vm.Method(proto, name, Nothing);
     }
     vm.global->Define(vm, "MovieClip", Value(ctor), kDontEnum);

@@ -14,7 +14,7 @@ Value NumberCall(Vm& vm, const Value&, Args& args) {
 
 Value NumberConstruct(Vm& vm, const Value&, Args& args) {
     Object* o = vm.heap.Make<Object>(vm.numberProto, ObjectKind::Number);
-    o->primitive = Value(args.empty() ? 0.0 : ToNumber(vm, args[0]));
+    HoldPrimitive(vm, o, ObjectKind::Number, args);
     return Value(o);
 }
 
@@ -50,7 +50,7 @@ Value BooleanCall(Vm& vm, const Value&, Args& args) {
 
 Value BooleanConstruct(Vm& vm, const Value&, Args& args) {
     Object* o = vm.heap.Make<Object>(vm.booleanProto, ObjectKind::Boolean);
-    o->primitive = Value(!args.empty() && ToBoolean(vm, args[0]));
+    HoldPrimitive(vm, o, ObjectKind::Boolean, args);
     return Value(o);
 }
 

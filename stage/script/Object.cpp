@@ -65,7 +65,8 @@ bool SameName(Vm& vm, std::string_view a, std::string_view b) {
 }
 
 // ASSetPropFlags may keep a property from movies older than a version: bit 7 hides it before
-// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10.
+// SWF 6, bit 10 before 7, bit 12 before 8, bit 13 before 9 and bit 14 before 10. Hidden so,
+// it still shows in for-in.
 bool HiddenFrom(const Property& p, int version) {
     constexpr std::pair<std::uint16_t, int> kFrom[] = {
         {1u << 7, 6}, {1u << 10, 7}, {1u << 12, 8}, {1u << 13, 9}, {1u << 14, 10}};
@@ -125,29 +126,6 @@ void Object::Reindex() {
 void Object::AddOwn(Vm& vm, Property property) {
     vm.heap.Charge(64 + property.name.size() +
                    (property.value.IsString() ? property.value.AsString().size() : 0));
-    // From SWF 7 on, names that differ only by case are apart; Flash keeps the newer just
-    // before the older, which is where it enumerates.
-    if (vm.CaseSensitive()) {
-        const std::string folded = FoldName(property.name);
-        std::size_t at = properties_.size();
-        if (!index_.empty()) {
-            const auto [first, last] = index_.equal_range(folded);
-            for (auto it = first; it != last; ++it) {
-                at = std::min<std::size_t>(at, it->second);
-            }
-        } else {
-            for (std::size_t i = 0; i < properties_.size() && at == properties_.size(); ++i) {
-                if (FoldName(properties_[i].name) == folded) {
-                    at = i;
-                }
-            }
-        }
-        if (at < properties_.size()) {
-            properties_.insert(properties_.begin() + std::ptrdiff_t(at), std::move(property));
-            Reindex();
-            return;
-        }
-    }
     properties_.push_back(std::move(property));
     if (properties_.size() == 8) {
         Reindex();
@@ -157,8 +135,36 @@ void Object::AddOwn(Vm& vm, Property property) {
 }
 
 void Object::RemoveProperty(std::size_t index) {
+    // The newest property (an array's pop) leaves the index with its one entry alone.
+    if (index + 1 == properties_.size() && properties_.size() > 8) {
+        const auto [first, last] = index_.equal_range(FoldName(properties_[index].name));
+        for (auto it = first; it != last; ++it) {
+            if (it->second == index) {
+                index_.erase(it);
+                break;
+            }
+        }
+        properties_.pop_back();
+        return;
+    }
     properties_.erase(properties_.begin() + std::ptrdiff_t(index));
     Reindex();
+}
+
+void Object::RemoveAllProperties() {
+    properties_.clear();
+    index_.clear();
+    watchers_.clear();
+}
+
+void Object::DeleteWhere(const std::function<bool(std::string_view)>& pick) {
+    const std::size_t before = properties_.size();
+    std::erase_if(properties_, [&pick](const Property& p) {
+        return (p.flags & kDontDelete) == 0 && pick(p.name);
+    });
+    if (properties_.size() != before) {
+        Reindex();
+    }
 }
 
 Property* Object::FindOwn(Vm& vm, std::string_view name) {
@@ -179,6 +185,9 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
+        if (primitiveProto_ != nullptr) {
+            return *primitiveProto_;
+        }
         return proto_ != nullptr ? Value(proto_) : Value();  // no prototype reads undefined
     }
     Object* o = this;
@@ -211,6 +220,8 @@ bool Object::Has(Vm& vm, std::string_view name) {
 void Object::Set(Vm& vm, std::string_view name, const Value& value) {
     if (SameName(vm, name, "__proto__")) {
         proto_ = value.ObjectOrNull();
+        const bool primitive = value.IsBoolean() || value.IsNumber() || value.IsString();
+        primitiveProto_ = primitive ? std::make_unique<Value>(value) : nullptr;
         return;
     }
     Value stored = value;
@@ -302,9 +313,9 @@ void Object::DefineAccessor(Vm& vm, std::string_view name, Object* getter, Objec
     AddOwn(vm, Property{std::string(name), Value(), getter, setter, flags});
 }
 
-void Object::EnumerableKeys(Vm& vm, std::vector<std::string>& out) {
+void Object::EnumerableKeys(Vm&, std::vector<std::string>& out) {
     for (auto it = properties_.rbegin(); it != properties_.rend(); ++it) {
-        if ((it->flags & kDontEnum) == 0 && !HiddenFrom(*it, vm.Version())) {
+        if ((it->flags & kDontEnum) == 0) {
             out.push_back(it->name);
         }
     }
@@ -352,8 +363,7 @@ void Object::TraceCells(Heap& heap) {
 
 Value FunctionObject::Construct(Vm& vm, Args& args) {
     Object* instance = vm.NewObject();
-    const Value proto = Get(vm, "prototype");
-    instance->SetProto(proto.ObjectOrNull());
+    instance->Set(vm, "__proto__", Get(vm, "prototype"));
     instance->Define(vm, "__constructor__", Value(this), kDontEnum);
     if (vm.Version() < 7) {
         instance->Define(vm, "constructor", Value(this), kDontEnum);

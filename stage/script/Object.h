@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,8 +57,12 @@ public:
         : proto_(proto), kind_(kind) {}
 
     ObjectKind Kind() const { return kind_; }
+    void SetKind(ObjectKind kind) { kind_ = kind; }
     Object* Proto() const { return proto_; }
-    void SetProto(Object* proto) { proto_ = proto; }
+    void SetProto(Object* proto) {
+        proto_ = proto;
+        primitiveProto_.reset();
+    }
 
     // The value of a property found on this object or its prototypes, undefined if none.
     Value Get(Vm& vm, std::string_view name);
@@ -78,11 +84,9 @@ public:
     std::vector<Property>& Properties() { return properties_; }
     void RemoveProperty(std::size_t index);
     // Drops every own property and watcher, as a clip's object does when a movie loads into it.
-    void ForgetOwn() {
-        properties_.clear();
-        index_.clear();
-        watchers_.clear();
-    }
+    void RemoveAllProperties();
+    // Deletes every own property whose name `pick` takes, but the permanent ones, in one pass.
+    void DeleteWhere(const std::function<bool(std::string_view)>& pick);
 
     // watch/unwatch: a function called with (name, old, new) whose result is stored.
     void Watch(Vm& vm, std::string_view name, Object* callback, const Value& userData);
@@ -111,6 +115,7 @@ private:
     void Reindex();
 
     Object* proto_;
+    std::unique_ptr<Value> primitiveProto_;  // a __proto__ set to a primitive: it reads back
     ObjectKind kind_;
     std::vector<Property> properties_;
     std::unordered_multimap<std::string, std::uint32_t> index_;  // folded name to position

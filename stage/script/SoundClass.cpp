@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
+#include "stage/script/Id3Tag.h"
 
 namespace script {
 
@@ -235,10 +239,10 @@ Value GetTransform(Vm& vm, const Value& self, Args&) {
         return Value();
     }
     Object* o = vm.NewObject();
-    o->Define(vm, "rl", Value(transform->rl));
-    o->Define(vm, "rr", Value(transform->rr));
-    o->Define(vm, "lr", Value(transform->lr));
     o->Define(vm, "ll", Value(transform->ll));
+    o->Define(vm, "lr", Value(transform->lr));
+    o->Define(vm, "rr", Value(transform->rr));
+    o->Define(vm, "rl", Value(transform->rl));
     return Value(o);
 }
 
@@ -282,6 +286,77 @@ Value Position(Vm& vm, const Value& self, Args& args) {
     return Value(length > 0 ? std::fmod(std::max(played, 0.0), length) : 0.0);
 }
 
+// The names the frames of ID3 1.0's fields go by as well.
+const char* Id3Alias(const std::string& frame) {
+    static constexpr std::pair<const char*, const char*> kAliases[] = {
+        {"COMM", "comment"}, {"TALB", "album"}, {"TCON", "genre"}, {"TIT2", "songname"},
+        {"TPE1", "artist"},  {"TRCK", "track"}, {"TYER", "year"},
+    };
+    for (const auto& [id, alias] : kAliases) {
+        if (frame == id) {
+            return alias;
+        }
+    }
+    return nullptr;
+}
+
+// The tag's frames by id, a repeated frame's texts joined with commas and its alias given the
+// last; a for-in loop meets the newest first, so the last frame comes first, its id before its
+// alias.
+// The object has no prototype, so it converts to no text of its own.
+Object* Id3Object(Vm& vm, const std::vector<Id3Frame>& frames) {
+    struct Field {
+        std::string id;
+        std::string joined;
+        std::string last;
+    };
+    std::vector<Field> fields;
+    for (const Id3Frame& frame : frames) {
+        auto seen = std::find_if(fields.begin(), fields.end(),
+                                 [&](const Field& f) { return f.id == frame.id; });
+        if (seen == fields.end()) {
+            fields.push_back({frame.id, frame.text, frame.text});
+        } else {
+            seen->joined += "," + frame.text;
+            seen->last = frame.text;
+        }
+    }
+    Object* id3 = vm.NewObject();
+    id3->SetProto(nullptr);
+    for (const Field& field : fields) {
+        if (const char* alias = Id3Alias(field.id)) {
+            id3->Define(vm, alias, Value(field.last));
+        }
+        id3->Define(vm, field.id, Value(field.joined));
+    }
+    return id3;
+}
+
+// loadSound(url): the file is read from the movie's folder at once. Its ID3 tag becomes the
+// object's read-only `id3` unless the object has an `id3` of its own already, and onID3 runs;
+// then onLoad, told whether the file was read. The sound itself is not played.
+Value LoadSound(Vm& vm, const Value& self, Args& args) {
+    Object* object = self.ObjectOrNull();
+    if (SoundOf(self) == nullptr || args.empty()) {
+        return Value();
+    }
+    const std::optional<std::string> file = vm.Host().ReadFile(ToString(vm, args[0]));
+    if (file) {
+        const std::vector<Id3Frame> frames =
+            ReadId3Frames(reinterpret_cast<const std::uint8_t*>(file->data()), file->size());
+        if (!frames.empty()) {
+            if (!object->HasOwn(vm, "id3")) {
+                object->Define(vm, "id3", Value(Id3Object(vm, frames)), kReadOnly);
+            }
+            Args none;
+            vm.CallMethod(self, "onID3", none);
+        }
+    }
+    Args loaded{Value(file.has_value())};
+    vm.CallMethod(self, "onLoad", loaded);
+    return Value();
+}
+
 Value Nothing(Vm&, const Value&, Args&) {
     return Value();
 }
@@ -300,7 +375,8 @@ void InstallSound(Vm& vm) {
     vm.Method(proto, "setPan", SetPan, 1);
     vm.Method(proto, "getTransform", GetTransform);
     vm.Method(proto, "setTransform", SetTransform, 1);
-    for (const char* method : {"loadSound", "getBytesLoaded", "getBytesTotal"}) {
+    vm.Method(proto, "loadSound", LoadSound, 2);
+    for (const char* method : {"getBytesLoaded", "getBytesTotal"}) {
         vm.Method(proto, method, Nothing);
     }
     proto->DefineAccessor(vm, "duration", vm.NewFunction(Duration), nullptr, kDontEnum);

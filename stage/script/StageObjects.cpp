@@ -3,6 +3,7 @@
 
 #include "stage/script/Classes.h"
 #include "stage/script/Convert.h"
+#include "stage/script/TextFormatClass.h"
 
 namespace script {
 
@@ -99,7 +100,7 @@ void InstallStageObjects(Vm& vm) {
     vm.global->Define(vm, "System", Value(system), kDontEnum);
 
     InertClass(vm, "Color", {"setRGB", "getRGB", "setTransform", "getTransform"});
-    InertClass(vm, "TextFormat", {});
+    InstallTextFormat(vm);
 }
 
 }  // namespace script

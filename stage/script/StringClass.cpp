@@ -244,9 +244,7 @@ Value FromCharCode(Vm& vm, const Value&, Args& args) {
 
 Object* MakeStringObject(Vm& vm, const std::string& text) {
     Object* o = vm.heap.Make<Object>(vm.stringProto, ObjectKind::String);
-    o->primitive = Value(text);
-    // A wrapper's own `length` is hidden and permanent, yet a script may overwrite it.
-    o->Define(vm, "length", Value(double(UnitLength(text, vm.Version()))), kDontEnum | kDontDelete);
+    HoldPrimitive(vm, o, ObjectKind::String, Args{Value(text)});
     return o;
 }
 

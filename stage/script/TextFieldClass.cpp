@@ -7,6 +7,7 @@
 #include "stage/script/ClipObject.h"
 #include "stage/script/Convert.h"
 #include "stage/script/StringUnits.h"
+#include "stage/script/TextFieldFormats.h"
 
 namespace script {
 
@@ -112,7 +113,9 @@ Value SetText(Vm& vm, const Value& self, Args& args) {
                                 vm.Version());
         }
         ClampSelection(vm, *f);
+        ResetFormats(*f);
         WriteVariable(vm, vm.ClipOf(self));
+        FitAutoSize(vm.ClipOf(self));
     }
     return Value();
 }
@@ -184,10 +187,12 @@ Value SetAutoSize(Vm& vm, const Value& self, Args& args) {
     }
     if (args[0].IsBoolean()) {
         f->autoSize = ToBoolean(vm, args[0]) ? "left" : "none";
+        FitAutoSize(vm.ClipOf(self));
         return Value();
     }
     const std::string mode = FoldName(ToString(vm, args[0]));
     f->autoSize = mode == "left" || mode == "center" || mode == "right" ? mode : "none";
+    FitAutoSize(vm.ClipOf(self));
     return Value();
 }
 
@@ -246,10 +251,11 @@ void InstallTextField(Vm& vm) {
     Accessor(vm, "background", GetFlag<&S::background>, SetFlag<&S::background>);
     Accessor(vm, "selectable", GetFlag<&S::selectable>, SetFlag<&S::selectable>);
     Accessor(vm, "embedFonts", GetFlag<&S::embedFonts>, SetFlag<&S::embedFonts>);
-    Accessor(vm, "textColor", GetColor<&S::textColor>, SetColor<&S::textColor>);
+    Accessor(vm, "textColor", GetColor<&S::textColor>, SetTextColor);
     Accessor(vm, "backgroundColor", GetColor<&S::backgroundColor>, SetColor<&S::backgroundColor>);
     Accessor(vm, "borderColor", GetColor<&S::borderColor>, SetColor<&S::borderColor>);
     vm.Method(vm.textFieldProto, "replaceSel", ReplaceSel);
+    InstallTextFieldFormats(vm);
 }
 
 }  // namespace script

@@ -35,16 +35,18 @@ Value NoRuns(Vm& vm, const Value&, Args&) {
 void InstallTextSnapshot(Vm& vm) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, Nothing);
-    // Enumerable, as the methods of this class are.
-    vm.Method(proto, "getTextRunInfo", NoRuns, 0, 0);
-    vm.Method(proto, "setSelectColor", Nothing, 0, 0);
-    vm.Method(proto, "findText", NotFound, 0, 0);
-    vm.Method(proto, "hitTestTextNearPos", NotFound, 0, 0);
-    vm.Method(proto, "getSelectedText", NoText, 0, 0);
-    vm.Method(proto, "getText", NoText, 0, 0);
-    vm.Method(proto, "getSelected", NotSelected, 0, 0);
-    vm.Method(proto, "setSelected", Nothing, 0, 0);
-    vm.Method(proto, "getCount", Zero, 0, 0);
+    // Enumerable, as the methods of this class are, and from SWF 6 on: a SWF 5 movie lists
+    // their names but reads them as undefined.
+    constexpr std::uint8_t kFromSwf6 = 1u << 7;
+    vm.Method(proto, "getCount", Zero, 0, kFromSwf6);
+    vm.Method(proto, "setSelected", Nothing, 0, kFromSwf6);
+    vm.Method(proto, "getSelected", NotSelected, 0, kFromSwf6);
+    vm.Method(proto, "getText", NoText, 0, kFromSwf6);
+    vm.Method(proto, "getSelectedText", NoText, 0, kFromSwf6);
+    vm.Method(proto, "hitTestTextNearPos", NotFound, 0, kFromSwf6);
+    vm.Method(proto, "findText", NotFound, 0, kFromSwf6);
+    vm.Method(proto, "setSelectColor", Nothing, 0, kFromSwf6);
+    vm.Method(proto, "getTextRunInfo", NoRuns, 0, kFromSwf6);
     vm.global->Define(vm, "TextSnapshot", Value(ctor), kDontEnum);
 }
 

@@ -54,9 +54,12 @@ void Vm::MatchWorld() {
         std::swap(this->*kWorld[i], otherWorld_[i]);
     }
     if (global == nullptr) {
-        Object* const sounds = soundsPlaying;  // one movie's sounds play in one list
+        // One movie's sounds play in one list, and its clip loads are numbered in one.
+        Object* const sounds = soundsPlaying;
+        Object* const loads = clipLoads;
         InstallGlobals();
         soundsPlaying = sounds;
+        clipLoads = loads;
     }
 }
 
@@ -81,6 +84,8 @@ void Vm::InstallGlobals() {
     InstallBroadcaster(*this);
     InstallMovieClip(*this);
     InstallTextField(*this);
+    InstallStyleSheet(*this);
+    InstallTextFieldOptions(*this);
     InstallStageObjects(*this);
     InstallSound(*this);
     InstallSelection(*this);
@@ -90,6 +95,7 @@ void Vm::InstallGlobals() {
     InstallGeometry(*this);
     InstallBitmapData(*this);
     InstallLoadVars(*this);
+    InstallMovieClipLoader(*this);
     InstallExternalInterface(*this);
     InstallFileReference(*this);
     InstallLocalConnection(*this);
@@ -146,6 +152,19 @@ void Vm::CallHandler(Clip* clip, std::string_view name, Args args) {
         if (handler.IsObject() && handler.AsObject()->Kind() == ObjectKind::Function) {
             Call(handler, Value(object), args);
         }
+    } catch (const ScriptThrow& thrown) {
+        stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
+    } catch (const ScriptAbort&) {
+        callDepth_ = 0;
+    }
+}
+
+void Vm::CallFromHost(const Value& target, std::string_view name, Args args) {
+    if (steps_ >= stepLimit_) {
+        return;
+    }
+    try {
+        CallMethod(target, name, args);
     } catch (const ScriptThrow& thrown) {
         stage_.Trace("Warning: Uncaught exception, " + ToString(*this, thrown.value));
     } catch (const ScriptAbort&) {
@@ -310,16 +329,19 @@ void Vm::ClipGone(Clip* clip) {
     }
 }
 
-void Vm::ClipReloaded(Object* old, Clip* loaded) {
-    auto* object = dynamic_cast<script::ClipObject*>(old);
-    if (object == nullptr || object->clip != nullptr || loaded->scriptObject != nullptr) {
+void Vm::ClipReplaced(Clip* old, Clip* loaded) {
+    const auto it = clipObjects_.find(old);
+    if (it == clipObjects_.end() || loaded->scriptObject != nullptr) {
         return;
     }
     const RunningVersion ofClip(*this, loaded->Version());
-    object->ForgetOwn();
+    auto* object = static_cast<script::ClipObject*>(it->second);
+    clipObjects_.erase(it);
+    old->scriptObject = nullptr;
+    object->RemoveAllProperties();
     object->SetProto(movieClipProto);
-    object->clip = loaded;
     object->constructed = false;
+    object->clip = loaded;
     loaded->scriptObject = object;
     clipObjects_[loaded] = object;
 }
@@ -461,7 +483,7 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     for (Object* o :
          {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
           dateProto, errorProto, movieClipProto, textFieldProto, buttonProto, xmlNodeProto,
-          xmlProto, exportedClasses, stageListeners, soundsPlaying}) {
+          xmlProto, exportedClasses, stageListeners, soundsPlaying, clipLoads}) {
         heap.Mark(o);
     }
     for (Object* o : otherWorld_) {
@@ -469,6 +491,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
     }
     for (Clip* clip : liveClips) {
         heap.Mark(clip->scriptObject);
+        if (TextFieldState* field = clip->TextField()) {
+            heap.Mark(field->styleSheet);
+        }
     }
     auto markValue = [this](const Value& v) {
         if (v.IsObject()) {

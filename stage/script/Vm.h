@@ -61,10 +61,15 @@ public:
     virtual double StageHeight() = 0;
     // The bytes of a file the movie names by a relative URL, when the stage allows it.
     virtual std::optional<std::string> ReadFile(std::string_view) { return std::nullopt; }
-    // Replaces a clip's content with the movie file the URL names, at the next frame.
+    // Replaces a clip's content with the movie file the URL names, at the next frame; an empty
+    // URL empties the clip.
     virtual void LoadMovie(Clip*, std::string_view) {}
     // Puts the movie file the URL names on _levelN at the next frame; an empty URL unloads it.
     virtual void LoadMovieNum(int, std::string_view) {}
+    // As LoadMovie, for MovieClipLoader: the movie or image file goes into the clip at the next
+    // frame and the load's number hears how it went (ClipLoadStarted and the rest, in
+    // Classes.h). False when the load is refused.
+    virtual bool LoadClip(Clip*, std::string_view, int) { return false; }
     // The movie's sound for Sound objects to play through, or null when nothing plays.
     virtual sound::ScriptSound* Sound() { return nullptr; }
     // The character the movie exports under a name, or 0.
@@ -98,6 +103,9 @@ public:
     void RunNested(const Code& code, Clip* clip);
     // Calls the clip's handler (onEnterFrame, onLoad, ...) if it has one.
     void CallHandler(Clip* clip, std::string_view name, Args args = {});
+    // Calls an object's method for the host, from outside any script: a throw or an overrun
+    // ends that call alone.
+    void CallFromHost(const Value& target, std::string_view name, Args args);
     // Runs the intervals and timeouts that are due.
     void RunTimers();
     // Frees what no root reaches; `roots` adds the host's own (clips alive).
@@ -110,9 +118,9 @@ public:
     void TextFieldPlaced(Clip* field);
     // The display object is gone: its script object stops reaching it.
     void ClipGone(Clip* clip);
-    // A movie loaded into a clip took its place as `loaded`: the clip's old script object, kept
-    // by the scripts that refer to it, stands for the new one, with none of its variables.
-    void ClipReloaded(Object* old, Clip* loaded);
+    // A movie loaded into a clip took its place: the clip's script object, its variables gone,
+    // is the new clip's, so scripts that held the clip hold the loaded one.
+    void ClipReplaced(Clip* old, Clip* loaded);
 
     // Calls from natives and the interpreter.
     Value Call(const Value& function, const Value& thisValue, Args& args);
@@ -135,10 +143,11 @@ public:
         }
     }
     // Each movie's code runs by the rules of its own SWF version: a timeline's actions by its
-    // movie's, a function's body by the movie that defined it.
+    // movie's, a function's body by the movie that defined it. A picture's clip (version 0)
+    // holds no code of its own and goes by the code that reaches it.
     struct RunningVersion {
         RunningVersion(Vm& vm, int version) : vm_(vm), saved_(vm.version_) {
-            vm.version_ = std::max(version, 4);
+            vm.version_ = version > 0 ? std::max(version, 4) : saved_;
             vm.MatchWorld();
         }
         ~RunningVersion() {
@@ -208,6 +217,7 @@ public:
     // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
+    Object* clipLoads = nullptr;      // MovieClipLoader's loads under way: loaders by load number
     Clip* focus = nullptr;            // the object Selection gave the focus to
     bool emptyBoundsRoundUp = false;  // getBounds of an empty clip, as SWF 8 first asked
 

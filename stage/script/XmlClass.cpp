@@ -40,16 +40,16 @@ public:
         const auto at = std::find(list.begin(), list.end(), this) - list.begin() + step;
         return at >= 0 && at < std::int64_t(list.size()) ? list[std::size_t(at)] : nullptr;
     }
-    void Synced() {
+    void Synced(Vm& vm) {
         if (childArray != nullptr) {
-            childArray->elements.assign(children.begin(), children.end());
+            childArray->Assign(vm, std::vector<Value>(children.begin(), children.end()));
         }
     }
-    void Detach() {
+    void Detach(Vm& vm) {
         if (parent != nullptr) {
             auto& list = parent->children;
             list.erase(std::find(list.begin(), list.end(), this));
-            parent->Synced();
+            parent->Synced(vm);
             parent = nullptr;
         }
     }
@@ -61,12 +61,12 @@ public:
         }
         return false;
     }
-    void Insert(XmlNode* child, std::size_t at) {
-        child->Detach();
+    void Insert(Vm& vm, XmlNode* child, std::size_t at) {
+        child->Detach(vm);
         at = std::min(at, children.size());
         children.insert(children.begin() + std::ptrdiff_t(at), child);
         child->parent = this;
-        Synced();
+        Synced(vm);
     }
 
     int type;
@@ -151,7 +151,7 @@ bool XmlNode::GetSpecial(Vm& vm, std::string_view key, Value& out) {
     } else if (is("childNodes")) {
         if (childArray == nullptr) {
             childArray = static_cast<ArrayObject*>(vm.NewArray());
-            Synced();
+            Synced(vm);
         }
         out = Value(static_cast<Object*>(childArray));
     } else if (is("attributes")) {
@@ -278,7 +278,7 @@ int Parse(Vm& vm, XmlNode* doc, std::string_view text, bool ignoreWhite) {
         }
         XmlNode* t = NewNode(vm, kText);
         t->value = std::move(value);
-        open->Insert(t, open->children.size());
+        open->Insert(vm, t, open->children.size());
     };
     while (i < text.size()) {
         if (text[i] != '<') {
@@ -386,7 +386,7 @@ int Parse(Vm& vm, XmlNode* doc, std::string_view text, bool ignoreWhite) {
                 }
                 p = close + 1;
             }
-            open->Insert(element, open->children.size());
+            open->Insert(vm, element, open->children.size());
             if (!closed) {
                 open = element;
             }
@@ -402,7 +402,7 @@ Value XmlParse(Vm& vm, const Value& self, Args& args) {
         return Value();
     }
     while (!doc->children.empty()) {
-        doc->children.back()->Detach();
+        doc->children.back()->Detach(vm);
     }
     const bool ignoreWhite = ToBoolean(vm, doc->Get(vm, "ignoreWhite"));
     doc->Set(vm, "status", Value(Parse(vm, doc, ToString(vm, Arg(args, 0)), ignoreWhite)));
@@ -442,17 +442,17 @@ Value XmlConstruct(Vm& vm, const Value&, Args& args) {
     return doc;
 }
 
-Value AppendChild(Vm&, const Value& self, Args& args) {
+Value AppendChild(Vm& vm, const Value& self, Args& args) {
     XmlNode* node = NodeOf(self);
     XmlNode* child = NodeOf(Arg(args, 0));
     if (node != nullptr && child != nullptr && !node->Contains(child)) {
-        node->Insert(child, node->children.size());
+        node->Insert(vm, child, node->children.size());
     }
     return Value();
 }
 
 // A node still in a tree is not moved: it must be removed first.
-Value InsertBefore(Vm&, const Value& self, Args& args) {
+Value InsertBefore(Vm& vm, const Value& self, Args& args) {
     XmlNode* node = NodeOf(self);
     XmlNode* child = NodeOf(Arg(args, 0));
     XmlNode* before = NodeOf(Arg(args, 1));
@@ -461,13 +461,14 @@ Value InsertBefore(Vm&, const Value& self, Args& args) {
         return Value();
     }
     const auto& list = node->children;
-    node->Insert(child, std::size_t(std::find(list.begin(), list.end(), before) - list.begin()));
+    node->Insert(vm, child,
+                 std::size_t(std::find(list.begin(), list.end(), before) - list.begin()));
     return Value();
 }
 
-Value RemoveNode(Vm&, const Value& self, Args&) {
+Value RemoveNode(Vm& vm, const Value& self, Args&) {
     if (XmlNode* node = NodeOf(self)) {
-        node->Detach();
+        node->Detach(vm);
     }
     return Value();
 }
@@ -490,7 +491,7 @@ XmlNode* Clone(Vm& vm, XmlNode* from, bool deep) {
     }
     if (deep) {
         for (XmlNode* child : from->children) {
-            copy->Insert(Clone(vm, child, true), copy->children.size());
+            copy->Insert(vm, Clone(vm, child, true), copy->children.size());
         }
     }
     return copy;

@@ -27,6 +27,9 @@ struct ParagraphFormat {
     std::optional<double> indent;
     std::optional<double> leftMargin;
     std::optional<double> rightMargin;
+    bool bullet = false;  // a list item: its text stands right of a bullet
+    // The style of the line break that ends the paragraph, which its last line is as high as.
+    std::optional<TextStyle> breakStyle;
     bool operator==(const ParagraphFormat&) const = default;
 };
 

@@ -1,6 +1,8 @@
 #include "stage/text/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "swf/Units.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 // Flash keeps this much space between a field's bounds and its text on every side.
 constexpr double kGutter = 2 * swf::kTwipsPerPixel;
+// How far a list item's text stands right of its bullet's margin, in pixels of its size.
+constexpr double kBulletIndent = 3;
 // Lines and characters a field lays out at most: the rest lies far outside any bounds.
 constexpr std::size_t kMaxLines = 10000;
 constexpr std::size_t kMaxCharacters = 100000;
@@ -33,6 +37,7 @@ struct LineFrame {
     double width = 0;
     double indent = 0;  // of the paragraph's first line
     double leading = 0;
+    std::optional<double> bullet;  // a list item's: where its bullet stands
 };
 
 struct Line {
@@ -41,6 +46,7 @@ struct Line {
     bool firstOfParagraph = false;
     bool lastOfParagraph = false;
     swf::TextAlign align = swf::TextAlign::Left;
+    std::optional<TextStyle> breakStyle;  // of the line break that ends the line, if any
 };
 
 const GlyphFace* FaceFor(const swf::EditText& field, const TextStyle& style,
@@ -84,7 +90,8 @@ Item Measure(const GlyphFace* face, char32_t c, const TextStyle& style, bool pas
     if (glyph) {
         item.glyph = *glyph;
         item.hasGlyph = true;
-        item.advance = face->Advance(*glyph) * scale + style.letterSpacing;
+        // Flash sets each glyph on a whole twip.
+        item.advance = std::floor(face->Advance(*glyph) * scale) + style.letterSpacing;
     }
     return item;
 }
@@ -206,17 +213,37 @@ std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool u
     base.size = field.fontHeight;
     base.color = field.color;
     const std::u32string text = DecodeText(field.initialText, utf8);
-    return field.html ? HtmlParagraphs(text, base, field.align)
-                      : PlainParagraphs(text, base, field.align);
+    if (!field.html) {
+        return PlainParagraphs(text, base, field.align);
+    }
+    std::vector<TextParagraph> paragraphs = HtmlParagraphs(text, base, field.align);
+    if (!field.multiline && paragraphs.size() > 1) {
+        // A field of one line breaks none of its HTML's paragraphs: they show as one.
+        for (std::size_t i = 1; i < paragraphs.size(); ++i) {
+            auto& runs = paragraphs.front().runs;
+            runs.insert(runs.end(), paragraphs[i].runs.begin(), paragraphs[i].runs.end());
+        }
+        paragraphs.resize(1);
+    }
+    return paragraphs;
 }
 
-std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
-                                        const std::vector<TextParagraph>& paragraphs,
-                                        const TextFaces& faces) {
+namespace {
+
+// The lines of a field's paragraphs, wrapped in its bounds.
+std::vector<Line> BuildLines(const swf::EditText& field,
+                             const std::vector<TextParagraph>& paragraphs, const TextFaces& faces) {
     const swf::Rect& bounds = field.bounds;
-    auto frameOf = [&](const ParagraphFormat& format) {
+    auto frameOf = [&](const TextParagraph& paragraph) {
+        const ParagraphFormat& format = paragraph.format;
         LineFrame frame;
         frame.left = bounds.xMin + kGutter + format.leftMargin.value_or(field.leftMargin);
+        if (format.bullet) {
+            const double size =
+                !paragraph.runs.empty() ? paragraph.runs.front().style.size : field.fontHeight;
+            frame.bullet = frame.left + size;
+            frame.left += kBulletIndent * size;
+        }
         const double right = bounds.xMax - kGutter - format.rightMargin.value_or(field.rightMargin);
         frame.width = std::max(0.0, right - frame.left);
         frame.indent = format.indent.value_or(field.indent);
@@ -224,7 +251,6 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
         return frame;
     };
     std::vector<Line> lines;
-    std::vector<Item> joined;  // a field of one line shows all paragraphs on it
     std::size_t characters = 0;
     for (const TextParagraph& paragraph : paragraphs) {
         std::vector<Item> items;
@@ -235,41 +261,72 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
                 items.push_back(Measure(face, run.text[i], run.style, field.password));
             }
         }
-        if (!field.multiline) {
-            joined.insert(joined.end(), items.begin(), items.end());
-            continue;
+        const std::size_t before = lines.size();
+        WrapParagraph(std::move(items), frameOf(paragraph), field.wordWrap, paragraph.align, lines);
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            lines[i].breakStyle = paragraph.format.breakStyle;
         }
-        WrapParagraph(std::move(items), frameOf(paragraph.format), field.wordWrap, paragraph.align,
-                      lines);
         if (lines.size() >= kMaxLines) {
             break;
         }
     }
-    if (!field.multiline) {
-        const TextParagraph first =
-            paragraphs.empty() ? TextParagraph{field.align, {}, {}} : paragraphs.front();
-        WrapParagraph(std::move(joined), frameOf(first.format), field.wordWrap, first.align, lines);
+    return lines;
+}
+
+// A line's ascent and descent: its tallest characters', the line break that ends its
+// paragraph among them; an empty line without one is as high as the field's own font.
+void LineMetrics(const swf::EditText& field, const Line& line, const TextFaces& faces,
+                 double& ascent, double& descent) {
+    ascent = 0;
+    descent = 0;
+    for (const Item& item : line.items) {
+        ascent = std::max(ascent, item.ascent);
+        descent = std::max(descent, item.descent);
     }
+    const bool ended = line.lastOfParagraph && line.breakStyle;
+    if (ended || line.items.empty()) {
+        TextStyle base;
+        base.size = field.fontHeight;
+        const TextStyle& style = ended ? *line.breakStyle : base;
+        const Item probe = Measure(FaceFor(field, style, faces), ' ', style, false);
+        ascent = std::max(ascent, probe.ascent);
+        descent = std::max(descent, probe.descent);
+    }
+}
+
+// How high a line is without its leading: its ascent and descent on whole twips.
+double LineHeight(double ascent, double descent) {
+    return std::floor(ascent) + std::floor(descent);
+}
+
+// The characters of a line that count for its width: trailing spaces only when the line ends
+// its paragraph or is aligned left.
+std::size_t CountedItems(const Line& line) {
+    std::size_t shown = line.items.size();
+    if (line.lastOfParagraph || line.align == swf::TextAlign::Left) {
+        return shown;
+    }
+    while (shown > 0 && line.items[shown - 1].space) {
+        --shown;
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
+                                        const std::vector<TextParagraph>& paragraphs,
+                                        const TextFaces& faces) {
+    const swf::Rect& bounds = field.bounds;
     std::vector<PlacedGlyph> glyphs;
     double top = bounds.yMin + kGutter;
-    for (const Line& line : lines) {
+    for (const Line& line : BuildLines(field, paragraphs, faces)) {
         if (top > bounds.yMax) {
             break;  // below the field: not shown
         }
         double ascent = 0;
         double descent = 0;
-        for (const Item& item : line.items) {
-            ascent = std::max(ascent, item.ascent);
-            descent = std::max(descent, item.descent);
-        }
-        if (line.items.empty()) {
-            // An empty line is as high as the field's own font makes it.
-            TextStyle base;
-            base.size = field.fontHeight;
-            const Item probe = Measure(FaceFor(field, base, faces), ' ', base, false);
-            ascent = probe.ascent;
-            descent = probe.descent;
-        }
+        LineMetrics(field, line, faces, ascent, descent);
         std::size_t shown = line.items.size();
         while (shown > 0 && line.items[shown - 1].space) {
             --shown;
@@ -298,6 +355,17 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
                 break;
         }
         const double baseline = top + ascent;
+        if (line.frame.bullet && line.firstOfParagraph && !line.items.empty()) {
+            // The bullet, in the font, size and colour of the item's first character.
+            const Item& first = line.items.front();
+            TextStyle style;
+            style.size = first.height;
+            const Item bullet = Measure(first.face, U'\u2022', style, false);
+            if (bullet.hasGlyph) {
+                glyphs.push_back(PlacedGlyph{first.face, bullet.glyph, *line.frame.bullet, baseline,
+                                             first.height, first.color});
+            }
+        }
         for (const Item& item : ink) {
             const bool inside = x <= bounds.xMax && x + item.advance >= bounds.xMin;
             if (item.hasGlyph && !item.space && inside) {
@@ -306,9 +374,34 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
             }
             x += item.advance + (item.space ? spaceExtra : 0);
         }
-        top = baseline + descent + line.frame.leading;
+        top += LineHeight(ascent, descent) + line.frame.leading;
     }
     return glyphs;
+}
+
+TextExtent MeasureEditText(const swf::EditText& field, const std::vector<TextParagraph>& paragraphs,
+                           const TextFaces& faces) {
+    TextExtent extent;
+    const bool empty = std::all_of(paragraphs.begin(), paragraphs.end(),
+                                   [](const TextParagraph& p) { return p.runs.empty(); });
+    if (empty && paragraphs.size() <= 1) {
+        return extent;
+    }
+    const std::vector<Line> lines = BuildLines(field, paragraphs, faces);
+    for (const Line& line : lines) {
+        double ascent = 0;
+        double descent = 0;
+        LineMetrics(field, line, faces, ascent, descent);
+        const std::vector<Item> counted(line.items.begin(),
+                                        line.items.begin() + std::ptrdiff_t(CountedItems(line)));
+        extent.width = std::max(extent.width, Width(counted));
+        extent.height += LineHeight(ascent, descent) + line.frame.leading;
+    }
+    // The leading below the last line counts only for a text of one line.
+    if (lines.size() > 1) {
+        extent.height -= lines.back().frame.leading;
+    }
+    return extent;
 }
 
 }  // namespace stage

@@ -31,7 +31,18 @@ std::vector<PlacedGlyph> LayOutEditText(const swf::EditText& field,
                                         const std::vector<TextParagraph>& paragraphs,
                                         const TextFaces& faces);
 
-// The paragraphs of a field's initial text, in its own colour, size and alignment.
+// How far a field's text reaches, in twips: its widest line and its lines' heights.
+struct TextExtent {
+    double width = 0;
+    double height = 0;
+};
+
+// The extent of the text LayOutEditText lays out; nothing for an empty text.
+TextExtent MeasureEditText(const swf::EditText& field, const std::vector<TextParagraph>& paragraphs,
+                           const TextFaces& faces);
+
+// The paragraphs of a field's initial text, in its own colour, size and alignment. Plain
+// text breaks at each line end; the HTML of a field of one line shows as one paragraph.
 std::vector<TextParagraph> EditTextParagraphs(const swf::EditText& field, bool utf8);
 
 }  // namespace stage

@@ -112,6 +112,12 @@ RenderShape BuildTextShape(const swf::Text& text, const TextFaces& faces, TextBu
 
 RenderShape BuildEditTextShape(const swf::EditText& field, const TextFaces& faces, bool utf8,
                                TextBudget& budget) {
+    return BuildFieldShape(field, EditTextParagraphs(field, utf8), faces, budget);
+}
+
+RenderShape BuildFieldShape(const swf::EditText& field,
+                            const std::vector<TextParagraph>& paragraphs, const TextFaces& faces,
+                            TextBudget& budget) {
     RenderShape shape;
     if (field.border) {
         shape = BuildRenderShape(ConvertShape(BorderShape(field.bounds)));
@@ -119,8 +125,8 @@ RenderShape BuildEditTextShape(const swf::EditText& field, const TextFaces& face
     shape.layers.emplace_back();
     const swf::Rect& b = field.bounds;
     const QRectF clip(b.xMin, b.yMin, double(b.xMax) - b.xMin, double(b.yMax) - b.yMin);
-    AddGlyphs(LayOutEditText(field, EditTextParagraphs(field, utf8), faces), QTransform(), &clip,
-              budget, shape.layers.back());
+    AddGlyphs(LayOutEditText(field, paragraphs, faces), QTransform(), &clip, budget,
+              shape.layers.back());
     return shape;
 }
 

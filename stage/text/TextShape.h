@@ -5,6 +5,7 @@
 #include <map>
 
 #include "stage/draw/RenderShape.h"
+#include "stage/text/HtmlText.h"
 #include "stage/text/TextFaces.h"
 #include "swf/Text.h"
 
@@ -22,6 +23,11 @@ RenderShape BuildTextShape(const swf::Text& text, const TextFaces& faces, TextBu
 // cut at its bounds. utf8: the movie is SWF 6 or later.
 RenderShape BuildEditTextShape(const swf::EditText& field, const TextFaces& faces, bool utf8,
                                TextBudget& budget);
+
+// A field showing `paragraphs` in place of its initial text.
+RenderShape BuildFieldShape(const swf::EditText& field,
+                            const std::vector<TextParagraph>& paragraphs, const TextFaces& faces,
+                            TextBudget& budget);
 
 // Adds the movie's static texts and text fields to its drawable characters, by id.
 void AddTextShapes(const swf::Movie& movie, std::map<std::uint16_t, RenderShape>& shapes);

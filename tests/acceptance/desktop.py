@@ -46,9 +46,10 @@ def holds_for(condition, seconds, interval=0.1):
 
 
 class Desktop:
-    def __init__(self, workdir, tray=True, tray_height=32):
+    def __init__(self, workdir, tray=True, tray_height=32, tray_width=None):
         self.workdir = workdir
         self.tray_height = tray_height
+        self.tray_width = tray_width
         self._processes = []
         self.trayer = None
         self.x = self.screen = None
@@ -123,8 +124,11 @@ class Desktop:
         wait_for(lambda: os.path.exists(ready) and self.x.selection_owner("WM_S0"), 10, "openbox")
 
     def start_tray(self):
+        """trayer at the bottom right: as wide as its icons ask, or of a fixed width."""
+        width = (["--widthtype", "pixel", "--width", str(self.tray_width)] if self.tray_width
+                 else ["--widthtype", "request"])
         self.trayer = self.spawn(
-            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+            ["trayer", "--edge", "bottom", "--align", "right", *width,
              "--height", str(self.tray_height), "--SetDockType", "true", "--SetPartialStrut", "true",
              "--transparent", "false"], "trayer.log")
         wait_for(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), 10, "the tray host")

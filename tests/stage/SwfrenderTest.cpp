@@ -11,6 +11,7 @@
 #include "tests/stage/HostileMovies.h"
 #include "tests/stage/SwfScriptBytes.h"
 #include "tests/stage/SwfSoundBytes.h"
+#include "tests/stage/SwfTextBytes.h"
 
 namespace stage {
 namespace {
@@ -142,6 +143,34 @@ TEST_F(SwfrenderTool, FrameRunsTheTimelineActionsAsPlayingDoes) {
         ASSERT_EQ(Swfrender({movie, "--frame", frame, "-o", out}).exitCode, 0);
         EXPECT_EQ(QImage(out).pixel(50, 50) & 0xFFFFFF, 0x0000FFu) << frame;
     }
+}
+
+TEST_F(SwfrenderTool, ATextFieldStandsAtItsBoxAndCopiesStartFromTheirTag) {
+    TestEditText field;
+    field.bounds = {120, 620, 140, 540};  // 6 px right of its origin, 25 px wide
+    const auto name = [](const std::string& n) { return PushString(n); };
+    const auto get = [&](const std::string& clip, const std::string& property) {
+        Bytes out = name(clip);
+        for (const Bytes& part :
+             {ActionCode(0x1C), name(property), ActionCode(0x4E), ActionCode(0x26)}) {
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    };
+    // PlaceObject2 of character 5 at depth 1, named "f".
+    const Bytes place = Tag(swf::TagCode::PlaceObject2, {0x22, 1, 0, 5, 0, 'f', 0});
+    const QString movie = Write(
+        "field.swf", Movie({0, 2000, 0, 2000},
+                           {DefineEditText(5, field), place,
+                            DoAction({get("f", "_x"), name("f"), ActionCode(0x1C), name("_width"),
+                                      PushInteger(40), ActionCode(0x4F), name("f"), name("g"),
+                                      PushInteger(16384 + 5), ActionCode(0x24), get("f", "_width"),
+                                      get("g", "_x"), get("g", "_width")}),
+                            ShowFrame(), End()},
+                           24, 8));
+    const ToolRun run = Swfrender({movie, "--trace", "--frame", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "6\n40\n6\n25\n");
 }
 
 TEST_F(SwfrenderTool, BadInputGivesOneLineAndExitCodeOne) {

@@ -8,7 +8,8 @@ openbox, trayer and xdotool, as on Linux.
 portable: the folder cmake --install lays out (the zip's) gets a first start:
 the window in place with its corners cut, porridge through the menu, Save
 writing file.ini with CR LF beside the program, About, the triangle and the
-tray icon, and "Выход". installer: a silent install, the installed copy saving
+tray icon, and "Выход"; then a copy whose first movie has a tone is heard on
+a sound server of its own. installer: a silent install, the installed copy saving
 under the user's application data, and a silent uninstall that leaves the
 program's folder and Start-menu entry gone and file.ini where it was.
 RUNNER is the build's Wine runner; each run has a Wine prefix of its own, and
@@ -28,6 +29,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 
 from checks import Checks, missing_tools  # noqa: E402
 from desktop import DESKTOP_COLOUR, Desktop, eventually, wait_for  # noqa: E402
+from sound import RATE, TONE, TONE_COLOUR, SoundServer, first_loud, frequency  # noqa: E402
+from swfmarker import marker_movie  # noqa: E402
 from pet import (ABOUT_BUTTON, ABOUT_SIZE, BUTTONS, MAIN_SIZE, MENU_GROUPS, MENU_SIZE,  # noqa: E402
                  MENU_SLOTS, TRIANGLE, Pet, read_ini)
 from xtool import Tools  # noqa: E402
@@ -40,7 +43,9 @@ class WineDesktop(Desktop):
     """A desktop whose programs run under Wine in a prefix of their own."""
 
     def __init__(self, workdir, runner):
-        super().__init__(workdir, tray=True)
+        # The tray keeps one width, as a taskbar does: Wine does not follow a tray
+        # that grows as an icon docks, and would aim presses on the icon beside it.
+        super().__init__(workdir, tray=True, tray_width=64)
         self.runner = runner
         self.env = dict(self.env, WINEPREFIX=os.path.join(workdir, "prefix"), PUKH_WINE_BARE="1")
         self.env.pop("QT_QPA_PLATFORM")
@@ -65,11 +70,11 @@ class WineDesktop(Desktop):
 class WinePet(Pet):
     """The Windows program started through Wine; its windows are told by their class."""
 
-    def __init__(self, desktop, tools, folder, ini=None):
+    def __init__(self, desktop, tools, folder, ini=None, env=None):
         self.desktop, self.tools, self.folder = desktop, tools, folder
         self.ini = ini or os.path.join(folder, "file.ini")
         self.process = desktop.spawn([desktop.runner, os.path.join(folder, PROGRAM)], "pet.log",
-                                     cwd="/")
+                                     env=env, cwd="/")
         try:
             self._main = wait_for(lambda: self.window_sized(MAIN_SIZE), 90, "the main window")
         except BaseException:
@@ -170,6 +175,35 @@ def exit_ends(pet, checks):
     checks.check(eventually(lambda: not pet.alive, 15), "\"Выход\" ends the program")
 
 
+def tone(desktop, folder, workdir, checks):
+    """Windows' wave output, through Wine to a PulseAudio null sink: the tone is heard."""
+    sounding = folder + "-sound"
+    shutil.copytree(folder, sounding)
+    os.remove(os.path.join(sounding, "file.ini"))
+    with open(os.path.join(sounding, "pic", "Default.swf"), "wb") as out:
+        out.write(marker_movie(TONE_COLOUR, tone=TONE))
+    server = SoundServer(workdir)
+    try:
+        env = dict(desktop.env, PULSE_SERVER=server.env["PULSE_SERVER"])
+        pet = WinePet(desktop, Tools(desktop), sounding, env=env)
+        try:
+            loud = lambda: first_loud(server.left(0, server.recorded())) is not None
+            checks.check(eventually(loud, 20), "the tone movie is heard under Wine")
+            start = first_loud(server.left(0, server.recorded()))
+            if start is not None:
+                # Wine's audio drops a few hundredths of a second just after the stream
+                # opens, so the pitch is taken from a quarter of a second on.
+                settled = start + RATE // 4
+                wait_for(lambda: server.recorded() > settled + RATE // 2, 5, "the recording")
+                pitch = frequency(server.left(settled, settled + RATE // 2))
+                checks.check(abs(pitch - TONE) < 5, f"what is heard is the movie's {TONE} Hz tone",
+                             f"{pitch:.1f} Hz")
+        finally:
+            pet.stop()
+    finally:
+        server.close()
+
+
 def portable(runner, cmake, build_dir, workdir, checks):
     folder = os.path.join(workdir, "Pukhlyonysh")
     subprocess.run([cmake, "--install", build_dir, "--prefix", folder], check=True,
@@ -183,6 +217,7 @@ def portable(runner, cmake, build_dir, workdir, checks):
                 scenario(pet, checks)
         finally:
             pet.stop()
+        tone(desktop, folder, workdir, checks)
     finally:
         checks.screen = None
         desktop.close()
@@ -229,7 +264,8 @@ def installer(runner, setup, workdir, checks):
 
 
 def main():
-    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "wine")):
+    if missing_tools(("Xvfb", "openbox", "trayer", "xdotool", "xwininfo", "wine", "pulseaudio",
+                      "parec", "pactl")):
         return 1
     mode, runner = sys.argv[1], os.path.abspath(sys.argv[2])
     if mode == "installer" and not os.path.exists(sys.argv[3]):

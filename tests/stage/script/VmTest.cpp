@@ -8,21 +8,11 @@
 #include "stage/script/Convert.h"
 #include "stage/script/Vm.h"
 #include "tests/stage/script/Assembler.h"
+#include "tests/stage/script/RecordingStage.h"
 
 namespace {
 
 using script::Value;
-
-// A stage with no display objects: it keeps the trace lines and a clock that stands still.
-class RecordingStage : public script::Stage {
-public:
-    void Trace(const std::string& line) override { lines.push_back(line); }
-    double Milliseconds() override { return 0; }
-    script::Clip* Level(int) override { return nullptr; }
-    double StageWidth() override { return 550; }
-    double StageHeight() override { return 400; }
-    std::vector<std::string> lines;
-};
 
 std::vector<std::string> Traces(int version, const Assembler& code,
                                 const script::ScriptBudget& budget = {}) {
@@ -356,12 +346,42 @@ TEST(ScriptClasses, DatesCountInTheStagesLocalTime) {
         {{2000, 1, 30}, "getDate", "1"},
         {{99, 11, 31, 23, 59, 59, 999}, "getFullYear", "1999"},
         {{-1, 0}, "getFullYear", "1899"},
-        {{1e300}, "toString", "Invalid Date"},
-        {{-1e300}, "getHours", "NaN"},
+        // Flash reads no year, and an infinite time, as the lowest 32-bit integer.
+        {{NAN, 0}, "getFullYear", "-2147481678"},
+        {{INFINITY}, "getHours", "-2147483624"},
+        {{INFINITY}, "toString", "Invalid Date"},
+        // A day past any 32-bit count prints as the lowest one.
+        {{1e300}, "toString", "Tue Dec -2147483648 08:24:36 GMT+0000 -2147481678"},
     };
     for (const Case& c : cases) {
         Assembler as;
         TraceNewThenCall(as, "Date", c.args, "", c.method);
         EXPECT_EQ(Traces(7, as), std::vector<std::string>{c.printed}) << c.method;
     }
+}
+
+TEST(ScriptBudgets, AConverterThatConvertsItsOwnObjectEndsAtTheDepthLimit) {
+    // o = new Object(); o.toString = String.prototype.toString; trace("a" + o); String's
+    // toString on a plain object converts it again, so the conversion would never end.
+    Assembler as;
+    as.Push("o").Push(0.0).Push("Object").Op(0x40).Op(0x1D);
+    as.Push("o").Op(0x1C).Push("toString");
+    as.Push("String").Op(0x1C).Push("prototype").Op(0x4E).Push("toString").Op(0x4E).Op(0x4F);
+    as.Push("before").Trace();
+    as.Push("a").Push("o").Op(0x1C).Op(0x47).Trace();
+    EXPECT_EQ(Traces(7, as), std::vector<std::string>{"before"});
+}
+
+TEST(ScriptActions, ForInMeetsTheNewestNameFirst) {
+    // o = new Object(); o.a = o.b = o.c = 1; for (k in o) trace(k);
+    Assembler as;
+    as.Push("o").Push(0.0).Push("Object").Op(0x40).Op(0x1D);
+    for (const char* n : {"a", "b", "c"}) {
+        as.Push("o").Op(0x1C).Push(n).Push(1.0).Op(0x4F);
+    }
+    as.Push("o").Op(0x1C).Op(0x55);
+    const std::size_t loop = as.Size();
+    as.StoreRegister(0).PushNull().Op(0x49).If(11).PushRegister(0).Trace();
+    as.Jump(std::int16_t(std::int64_t(loop) - std::int64_t(as.Size() + 5)));
+    EXPECT_EQ(Traces(7, as), (std::vector<std::string>{"c", "b", "a"}));
 }

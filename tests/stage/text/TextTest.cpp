@@ -7,6 +7,7 @@
 #include "stage/read/SwfReader.h"
 #include "stage/text/DeviceFace.h"
 #include "swf/Text.h"
+#include "tests/stage/SwfScriptBytes.h"
 #include "tests/stage/SwfTextBytes.h"
 
 namespace stage {
@@ -201,6 +202,12 @@ TEST(EditText, FieldsLayOutTheirInitialText) {
                   f.leading = 100;
               }),
          {{12, 30, kGreen}, {12, 25, kWhite}}},
+        {"a field of one line still breaks plain text at its line ends",
+         Field("A\rA"),
+         {{12, 12, kGreen}, {12, 32, kGreen}, {32, 12, kWhite}}},
+        {"a field of one line shows its html paragraphs as one",
+         with(Field("<p>A</p><p>A</p>"), [](TestEditText& f) { f.html = true; }),
+         {{12, 12, kGreen}, {32, 12, kGreen}, {12, 32, kWhite}}},
         {"html textformat leading",
          with(Field("<textformat leading=\"5\">A<br>A</textformat>"),
               [](TestEditText& f) { f.html = f.multiline = true; }),
@@ -228,6 +235,37 @@ TEST(EditText, FieldsLayOutTheirInitialText) {
                 << c.name << " at " << p.x << "," << p.y << ": " << std::hex
                 << image.pixel(p.x, p.y);
         }
+    }
+}
+
+// t[name] = value
+Bytes SetFieldMember(const std::string& name, const Bytes& value) {
+    Bytes out;
+    for (const Bytes& part :
+         {PushString("t"), ActionCode(0x1C), PushString(name), value, ActionCode(0x4F)}) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+TEST(EditText, AFieldAScriptMadeShowsTheTextAndFormatsItWasGiven) {
+    // _root.createTextField("t", 1, 0, 0, 60, 30), then an embedded 20-pixel A in red.
+    const Bytes script = DoAction(
+        {PushInteger(30), PushInteger(60), PushInteger(0), PushInteger(0), PushInteger(1),
+         PushString("t"), PushInteger(6), PushString("_root"), ActionCode(0x1C),
+         PushString("createTextField"), ActionCode(0x52), ActionCode(0x17),
+         SetFieldMember("embedFonts", PushInteger(1)), SetFieldMember("html", PushInteger(1)),
+         SetFieldMember("htmlText",
+                        PushString("<font face=\"Boxes\" size=\"20\" color=\"#FF0000\">A</font>")),
+         SetFieldMember("border", PushInteger(1))});
+    const SwfReadResult read =
+        ReadSwf(Movie(kStage, {DefineFont2(2, 1, "Boxes", kGlyphs), script, ShowFrame(), End()}));
+    ASSERT_TRUE(read.Ok()) << read.error.message;
+    const QImage image = Draw(read.movie);
+    for (const Pixel& p : std::vector<Pixel>{
+             {12, 12, kRed}, {30, 12, kWhite}, {0, 10, 0}, {30, 30, 0}, {70, 10, kWhite}}) {
+        EXPECT_TRUE(Near(image.pixel(p.x, p.y), p.rgb))
+            << p.x << "," << p.y << ": " << std::hex << image.pixel(p.x, p.y);
     }
 }
 
