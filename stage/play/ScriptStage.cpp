@@ -150,10 +150,8 @@ void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
     QueueLoad(clip, -1, url, 0);
 }
 
-void ScriptStage::LoadMovieNum(int level, std::string_view url) {
-    if (level > 0) {
-        QueueLoad(nullptr, level, url, 0);
-    }
+bool ScriptStage::LoadMovieNum(int level, std::string_view url, int load) {
+    return level > 0 && QueueLoad(nullptr, level, url, load);
 }
 
 bool ScriptStage::LoadClip(script::Clip* clip, std::string_view url, int load) {

@@ -78,7 +78,7 @@ public:
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
     void LoadMovie(script::Clip* clip, std::string_view url) override;
-    void LoadMovieNum(int level, std::string_view url) override;
+    bool LoadMovieNum(int level, std::string_view url, int load) override;
     // The levels past _level0 move on a frame, in the order of their numbers.
     void AdvanceLevels();
     // The URL a loaded movie was read from, as _url gives it; empty for the stage's own.

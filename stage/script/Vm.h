@@ -65,7 +65,8 @@ public:
     // URL empties the clip.
     virtual void LoadMovie(Clip*, std::string_view) {}
     // Puts the movie file the URL names on _levelN at the next frame; an empty URL unloads it.
-    virtual void LoadMovieNum(int, std::string_view) {}
+    // A load number other than 0 is MovieClipLoader's, as for LoadClip. False when refused.
+    virtual bool LoadMovieNum(int, std::string_view, int) { return false; }
     // As LoadMovie, for MovieClipLoader: the movie or image file goes into the clip at the next
     // frame and the load's number hears how it went (ClipLoadStarted and the rest, in
     // Classes.h). False when the load is refused.

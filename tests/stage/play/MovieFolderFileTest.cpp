@@ -105,7 +105,7 @@ TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
             }
         };
         scripts.LoadMovie(root.CreateEmpty("box", 1), url);
-        scripts.LoadMovieNum(3, url);
+        scripts.LoadMovieNum(3, url, 0);
         play();
         auto* box = static_cast<stage::TimelineInstance*>(root.ChildNamed("box", true));
         ASSERT_NE(box, nullptr) << url;
@@ -116,7 +116,7 @@ TEST_F(MovieFolderFileTest, ScriptsLoadMoviesOnlyFromTheMoviesFolder) {
             EXPECT_EQ(scripts.Machine().TargetPath(level), "_level3");
             EXPECT_EQ(level->Url(), "file:///" + url);
         }
-        scripts.LoadMovieNum(3, "");  // unloads
+        scripts.LoadMovieNum(3, "", 0);  // unloads
         play();
         EXPECT_EQ(scripts.Level(3), nullptr) << url;
     }
