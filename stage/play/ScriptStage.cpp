@@ -168,15 +168,19 @@ bool ScriptStage::QueueLoad(script::Clip* clip, int level, std::string_view url,
         }
     }
     if (level >= 0) {
-        loads_.push_back({0, std::string(url), frames_, level, load});
+        loads_.push_back({0, std::string(url), AskedIn(), level, load});
         return true;
     }
     const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
     if (it == alive_.end()) {
         return false;
     }
-    loads_.push_back({it->second, std::string(url), frames_, -1, load});
+    loads_.push_back({it->second, std::string(url), AskedIn(), -1, load});
     return true;
+}
+
+std::size_t ScriptStage::AskedIn() const {
+    return timersRunning_ ? frames_ - 1 : frames_;
 }
 
 void ScriptStage::AdvanceLevels() {
@@ -317,7 +321,9 @@ void ScriptStage::EndFrame() {
         }
     }
     RunQueue();
+    timersRunning_ = true;
     vm_->RunTimers();
+    timersRunning_ = false;
     RunQueue();
     script::FinishSounds(*vm_);
     RunQueue();

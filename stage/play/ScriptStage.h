@@ -137,6 +137,10 @@ private:
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
+    // Timers run between frames, as in Flash: what one asks to load is put in place as this
+    // frame ends, as if asked in the frame before.
+    bool timersRunning_ = false;
+    std::size_t AskedIn() const;
     // Movies loaded on levels past 0: roots of their own, counted apart from _level0's tree.
     // Last, so that they go while the rest of the stage is still there.
     DisplayBudget levelBudget_;
