@@ -179,9 +179,10 @@ Value GetDepth(Vm& vm, const Value& self, Args&) {
     return c != nullptr ? Value(double(c->Depth())) : Value();
 }
 
+// -1 for no clip and for a loaded picture's, which is no SWF.
 Value SwfVersion(Vm& vm, const Value& self, Args&) {
     Clip* c = Self(vm, self);
-    return Value(c != nullptr ? double(c->Version()) : -1.0);
+    return Value(c != nullptr && c->Version() > 0 ? double(c->Version()) : -1.0);
 }
 
 Value NextHighestDepth(Vm& vm, const Value& self, Args&) {

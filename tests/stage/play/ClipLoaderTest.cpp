@@ -210,6 +210,20 @@ TEST_F(ClipLoaderTest, TheClipStaysTheScriptsOwnAcrossALoad) {
     EXPECT_TRUE(static_cast<stage::TimelineInstance*>(LoadedBox())->Objects().empty());
 }
 
+// A picture's clip is a movie clip of the movie that loaded it, from the same set of classes,
+// but no SWF: getSWFVersion gives -1; _url names its file.
+TEST_F(ClipLoaderTest, APictureIsAClipOfNoVersion) {
+    script::Vm& vm = scripts_->Machine();
+    Call("loadClip", {Value("picture.png"), Box()});
+    Play(2);
+    const Value picture = Value(vm.ClipObject(LoadedBox()));
+    Args none;
+    EXPECT_EQ(script::ToNumber(vm, vm.CallMethod(picture, "getSWFVersion", none)), -1);
+    const std::string url = script::ToString(vm, picture.AsObject()->Get(vm, "_url"));
+    EXPECT_TRUE(url.ends_with("/picture.png")) << url;
+    EXPECT_EQ(picture.AsObject()->Get(vm, "__proto__").AsObject(), vm.movieClipProto);
+}
+
 // A listener may remove the clip while it hears of its load: the rest of the events still
 // come, for the clip's object, and the load ends without onLoadInit.
 TEST_F(ClipLoaderTest, AListenerMayRemoveTheClipItHearsOf) {
