@@ -21,6 +21,7 @@ MoviePlayback::MoviePlayback(std::shared_ptr<const swf::Movie> movie, ScriptSett
 void MoviePlayback::NextFrame() {
     scripts_->BeginFrame();
     root_->Advance();
+    scripts_->AdvanceLevels();
     scripts_->EndFrame();
 }
 

@@ -183,20 +183,56 @@ void ScriptStage::BeginFrame() {
 }
 
 void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
-    QueueLoad(clip, url, 0);
+    QueueLoad(clip, -1, url, 0);
+}
+
+bool ScriptStage::LoadMovieNum(int level, std::string_view url, int load) {
+    return level > 0 && QueueLoad(nullptr, level, url, load);
 }
 
 bool ScriptStage::LoadClip(script::Clip* clip, std::string_view url, int load) {
-    return QueueLoad(clip, url, load);
+    return QueueLoad(clip, -1, url, load);
 }
 
-bool ScriptStage::QueueLoad(script::Clip* clip, std::string_view url, int load) {
-    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
-    if (it == alive_.end() || loads_.size() >= kMaxPendingLoads) {
+bool ScriptStage::QueueLoad(script::Clip* clip, int level, std::string_view url, int load) {
+    if (loads_.size() >= kMaxPendingLoads) {
         return false;
     }
-    loads_.push_back({it->second, std::string(url), frames_, load});
+    for (const auto& [number, root] : levels_) {
+        if (root.get() == clip) {
+            level = number;  // a level's root is replaced as a whole level
+        }
+    }
+    if (level >= 0) {
+        loads_.push_back({0, std::string(url), AskedIn(), level, load});
+        return true;
+    }
+    const auto it = alive_.find(static_cast<TimelineInstance*>(clip));
+    if (it == alive_.end()) {
+        return false;
+    }
+    loads_.push_back({it->second, std::string(url), AskedIn(), -1, load});
     return true;
+}
+
+std::size_t ScriptStage::AskedIn() const {
+    return timersRunning_ ? frames_ - 1 : frames_;
+}
+
+void ScriptStage::AdvanceLevels() {
+    for (auto& [number, level] : levels_) {
+        level->Advance();
+    }
+    levelBudget_.spriteSounds.clear();  // only _level0's sounds play
+}
+
+std::string ScriptStage::MovieUrl(const swf::Movie& movie) const {
+    for (const auto& [url, loaded] : loadedMovies_) {
+        if (loaded.get() == &movie) {
+            return "file:///" + url;
+        }
+    }
+    return "";
 }
 
 const swf::Movie* ScriptStage::LoadedMovie(const std::string& url, bool& found) {
@@ -230,8 +266,12 @@ void ScriptStage::PlaceLoadedMovies() {
     std::vector<PendingLoad> later;
     std::vector<std::pair<int, std::uint64_t>> initialised;  // load, clip
     for (PendingLoad& load : std::exchange(loads_, {})) {
-        if (load.frame == frames_ && !load.url.empty()) {
+        if (load.frame == frames_ && (!load.url.empty() || load.level >= 0)) {
             later.push_back(std::move(load));
+            continue;
+        }
+        if (load.level >= 0) {
+            PlaceLevel(load, initialised);
             continue;
         }
         const auto clip = byOrder_.find(load.clip);
@@ -277,6 +317,29 @@ void ScriptStage::PlaceLoadedMovies() {
     }
 }
 
+void ScriptStage::PlaceLevel(const PendingLoad& load,
+                             std::vector<std::pair<int, std::uint64_t>>& initialised) {
+    levels_.erase(load.level);
+    bool found = true;
+    const swf::Movie* movie = load.url.empty() ? nullptr : LoadedMovie(load.url, found);
+    if (movie != nullptr) {
+        auto root =
+            std::make_unique<TimelineInstance>(*movie, movie->timeline, levelBudget_, 0, this);
+        root->SetLevel(load.level);
+        levels_[load.level] = std::move(root);
+    }
+    if (load.load == 0) {
+        return;
+    }
+    if (movie == nullptr) {
+        script::ClipLoadFailed(*vm_, load.load, nullptr);
+        return;
+    }
+    TimelineInstance* placed = levels_[load.level].get();
+    initialised.emplace_back(load.load, alive_.at(placed));
+    script::ClipLoadStarted(*vm_, load.load, placed, movie->fileLength);
+}
+
 void ScriptStage::EndFrame() {
     // onEnterFrame in the order the clips were made, on those still alive.
     std::vector<std::uint64_t> clips;
@@ -297,11 +360,14 @@ void ScriptStage::EndFrame() {
         }
     }
     RunQueue();
+    timersRunning_ = true;
     vm_->RunTimers();
+    timersRunning_ = false;
     RunQueue();
     script::FinishSounds(*vm_);
     RunQueue();
     PlaceLoadedMovies();
+    RunQueue();
     if (vm_->heap.WantsCollection()) {
         std::vector<script::Clip*> live;
         for (const auto& [order, clip] : byOrder_) {
@@ -369,7 +435,11 @@ double ScriptStage::Milliseconds() {
 }
 
 script::Clip* ScriptStage::Level(int level) {
-    return level == 0 ? root_ : nullptr;
+    if (level == 0) {
+        return root_;
+    }
+    const auto it = levels_.find(level);
+    return it != levels_.end() ? it->second.get() : nullptr;
 }
 
 double ScriptStage::StageWidth() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/play/Timeline.h"
 #include "stage/script/Vm.h"
 #include "stage/text/TextFaces.h"
 #include "swf/Movie.h"
@@ -85,6 +86,11 @@ public:
     double StageHeight() override;
     std::optional<std::string> ReadFile(std::string_view url) override;
     void LoadMovie(script::Clip* clip, std::string_view url) override;
+    bool LoadMovieNum(int level, std::string_view url, int load) override;
+    // The levels past _level0 move on a frame, in the order of their numbers.
+    void AdvanceLevels();
+    // The URL a loaded movie was read from, as _url gives it; empty for the stage's own.
+    std::string MovieUrl(const swf::Movie& movie) const;
     bool LoadClip(script::Clip* clip, std::string_view url, int load) override;
     void ClipDataLoaded(script::Clip* clip) override;
     sound::ScriptSound* Sound() override { return sound_; }
@@ -94,7 +100,8 @@ public:
 
 private:
     void PlaceLoadedMovies();
-    bool QueueLoad(script::Clip* clip, std::string_view url, int load);
+    // A load to a level replaces the level's root; one into a clip replaces the clip.
+    bool QueueLoad(script::Clip* clip, int level, std::string_view url, int load);
     // What a file holds for a clip: a movie, an image made a movie, or nothing (null) when the
     // file cannot be read, or would pass the movies kept, or holds neither; `found` is false
     // for the first two.
@@ -121,23 +128,36 @@ private:
     std::map<TimelineInstance*, std::uint64_t> alive_;
     std::map<std::uint64_t, TimelineInstance*> byOrder_;
     std::uint64_t made_ = 0;
-    // A movie a script asked to load into a clip in a frame: it is put in place as the next
-    // frame ends; a clip to be emptied is emptied as this one ends.
+    // A movie a script asked to load into a clip or onto a level in a frame: it is put in place
+    // as the next frame ends; a clip to be emptied is emptied as this one ends.
     struct PendingLoad {
         std::uint64_t clip;
         std::string url;  // empty: the clip is emptied
         std::size_t frame;
-        int load = 0;  // MovieClipLoader's number, told how it went; 0 for loadMovie
+        int level = -1;  // >= 0: the load goes to this level instead of a clip
+        int load = 0;    // MovieClipLoader's number, told how it went; 0 for loadMovie
     };
     std::vector<PendingLoad> loads_;
+    // A load to a level: the level's old root goes, and the movie read, if any, is its new one;
+    // a MovieClipLoader's load is told of it, and of the new root's first frame in `initialised`.
+    void PlaceLevel(const PendingLoad& load,
+                    std::vector<std::pair<int, std::uint64_t>>& initialised);
     // The movies loaded so far by URL: they live as long as the stage, so there are few.
     std::map<std::string, std::shared_ptr<const swf::Movie>> loadedMovies_;
     swf::Movie emptyMovie_;              // what an emptied clip shows: one empty frame
     std::set<const void*> initialised_;  // DoInitAction lists already run
     std::map<const swf::Movie*, std::unique_ptr<TextFaces>> faces_;
     std::size_t frames_ = 0;
+    // Timers run between frames, as in Flash: what one asks to load is put in place as this
+    // frame ends, as if asked in the frame before.
+    bool timersRunning_ = false;
+    std::size_t AskedIn() const;
+    // Movies loaded on levels past 0: roots of their own, counted apart from _level0's tree.
+    // Near the end, so that they go while the rest of the stage is still there.
+    DisplayBudget levelBudget_;
+    std::map<int, std::unique_ptr<TimelineInstance>> levels_;
     // Clips out of the display list whose unload handlers are queued; last, so that they go
-    // while the rest of the stage is still there.
+    // first, while the levels and the rest of the stage are still there.
     std::vector<std::unique_ptr<DisplayObject>> unloading_;
 };
 

@@ -102,11 +102,14 @@ public:
     const std::string& Name() override;
     void SetName(const std::string& name) override;
     int Depth() override;
+    // A root shown on _levelN stands at that level's depth.
+    void SetLevel(int level) { level_ = level; }
     bool IsMovieClip() override { return !button_ && !text_; }
     script::TextFieldState* TextField() override { return text_.get(); }
     script::TextExtent MeasureText() override;
     bool IsButton() override { return button_; }
     int Version() override { return movie_.version; }
+    std::string Url() override;
     double BytesTotal() override {
         return &timeline_ == &movie_.timeline && !text_ ? double(movie_.fileLength) : 0;
     }
@@ -206,6 +209,7 @@ private:
     const std::map<std::uint16_t, std::uint16_t>* keep_ = nullptr;  // during RewindTo
     std::shared_ptr<const std::vector<swf::ClipAction>> clipActions_;
     bool button_ = false;  // shows a button's up state
+    int level_ = 0;        // of a root
     // Set for a text field, whose timeline is empty.
     std::unique_ptr<script::TextFieldState> text_;
     std::uint16_t textFontId_ = 0;  // the font of the field's tag

@@ -139,7 +139,7 @@ int TimelineInstance::Depth() {
             }
         }
     }
-    return -kDepthOffset;
+    return level_ - kDepthOffset;
 }
 
 DisplayObject::Pose TimelineInstance::Pose() const {

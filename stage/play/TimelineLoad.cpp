@@ -26,4 +26,8 @@ TimelineInstance* TimelineInstance::ReplaceWithMovie(const swf::Movie& movie) {
     return object.sprite.get();
 }
 
+std::string TimelineInstance::Url() {
+    return scripts_ != nullptr ? scripts_->MovieUrl(movie_) : "";
+}
+
 }  // namespace stage

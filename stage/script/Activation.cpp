@@ -229,7 +229,7 @@ Value Activation::LookupPlain(std::string_view name, bool& found) {
         return parent != nullptr ? Value(vm_.ClipObject(parent)) : Value();
     }
     int level = 0;
-    if (IsLevelName(name, level)) {
+    if (IsLevelName(name, level) && (!vm_.CaseSensitive() || name.substr(0, 6) == "_level")) {
         Clip* clip = vm_.Host().Level(level);
         return clip != nullptr ? Value(vm_.ClipObject(clip)) : Value();
     }
@@ -473,6 +473,7 @@ void Activation::DefineFunction(std::size_t payload, std::size_t length, bool ve
     const std::uint16_t count = U16(at);
     at += 2;
     f->version2 = version2;
+    f->swfVersion = vm_.Version();
     if (version2) {
         f->registerCount = U8(at++);
         f->flags = U16(at);
@@ -898,8 +899,17 @@ bool Activation::Step(std::size_t actionEnd, std::uint8_t rawCode, std::size_t p
                 break;
             }
             // A movie's own function runs on the timeline it was defined in; a native one
-            // called plainly (createEmptyMovieClip(...)) acts on the current timeline.
-            const bool native = dynamic_cast<ScriptFunction*>(function.ObjectOrNull()) == nullptr;
+            // called plainly (createEmptyMovieClip(...)) acts on the current timeline. A newer
+            // movie's function called so from SWF 5 code runs on the caller's timeline, with
+            // the timeline the name was found on as `this` (none for a local name).
+            auto* own = dynamic_cast<ScriptFunction*>(function.ObjectOrNull());
+            if (own != nullptr && own->swfVersion >= 6 && vm_.Version() <= 5) {
+                const bool local = locals != nullptr && locals->HasOwn(vm_, name);
+                vm_.Step();
+                Push(own->CallFromSwf5(vm_, local ? Value() : Value(timeline_), args, timeline_));
+                break;
+            }
+            const bool native = own == nullptr;
             Push(CallValue(function, native && timeline_ != nullptr ? Value(timeline_) : Value(),
                            args));
             break;

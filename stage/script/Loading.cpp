@@ -136,6 +136,9 @@ void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& tar
         if (clip == nullptr && from != nullptr) {
             clip = vm.ResolveClipPath(from, name);
         }
+    } else if (!variables) {
+        vm.Host().LoadMovieNum(std::atoi(name.c_str() + 6), url, 0);
+        return;
     } else {
         clip = vm.Host().Level(std::atoi(name.c_str() + 6));
     }

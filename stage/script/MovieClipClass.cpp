@@ -123,7 +123,18 @@ Value CreateEmpty(Vm& vm, const Value& self, Args& args) {
     if (clip == nullptr || args.size() < 2) {
         return Value();
     }
-    return ClipValue(vm, clip->CreateEmpty(ToString(vm, args[0]), DepthArg(vm, args[1])));
+    Clip* made = clip->CreateEmpty(ToString(vm, args[0]), DepthArg(vm, args[1]));
+    if (made != nullptr) {
+        // The new clip's onConstruct runs at once; what it throws ends only the handler.
+        Object* object = vm.ClipObject(made);
+        try {
+            Args none;
+            vm.Call(object->Get(vm, "onConstruct"), Value(object), none);
+        } catch (const ScriptThrow& thrown) {
+            vm.Host().Trace("Warning: Uncaught exception, " + ToString(vm, thrown.value));
+        }
+    }
+    return ClipValue(vm, made);
 }
 
 Value CreateTextField(Vm& vm, const Value& self, Args& args) {
@@ -168,6 +179,12 @@ Value GetDepth(Vm& vm, const Value& self, Args&) {
     return c != nullptr ? Value(double(c->Depth())) : Value();
 }
 
+// -1 for no clip and for a loaded picture's, which is no SWF.
+Value SwfVersion(Vm& vm, const Value& self, Args&) {
+    Clip* c = Self(vm, self);
+    return Value(c != nullptr && c->Version() > 0 ? double(c->Version()) : -1.0);
+}
+
 Value NextHighestDepth(Vm& vm, const Value& self, Args&) {
     Clip* c = Self(vm, self);
     return c != nullptr ? Value(double(c->NextHighestDepth())) : Value();
@@ -187,7 +204,19 @@ Value GetBounds(Vm& vm, const Value& self, Args& args) {
     if (space == nullptr) {
         return Value();
     }
-    const ClipRect r = c->Bounds(space);
+    ClipRect r = c->Bounds(space);
+    // A clip with nothing in it has bounds at 0x7FFFFFF twips on every side. Taken into
+    // another clip's space they become 0x8000000 for SWF 8 code, and for everyone once SWF 8
+    // code has asked for any bounds; in the clip's own space they stay as they are.
+    constexpr double kNoBounds = 0x7FFFFFF / 20.0;
+    const bool roundUp = space != c && (vm.emptyBoundsRoundUp || vm.Version() >= 8);
+    if (vm.Version() >= 8) {
+        vm.emptyBoundsRoundUp = true;
+    }
+    if (roundUp && r.xMin == kNoBounds && r.yMin == kNoBounds && r.xMax == kNoBounds &&
+        r.yMax == kNoBounds) {
+        r = ClipRect{0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0, 0x8000000 / 20.0};
+    }
     Object* o = vm.NewObject();
     o->Set(vm, "xMin", Value(r.xMin));
     o->Set(vm, "xMax", Value(r.xMax));
@@ -353,8 +382,9 @@ void InstallMovieClip(Vm& vm) {
     vm.Method(proto, "createTextField", CreateTextField);
     vm.Method(proto, "removeMovieClip", RemoveClip);
     vm.Method(proto, "swapDepths", SwapDepths);
-    vm.Method(proto, "getDepth", GetDepth);
+    vm.Method(proto, "getDepth", GetDepth, 0, kDontEnum | kFromSwf6);
     vm.Method(proto, "getNextHighestDepth", NextHighestDepth);
+    vm.Method(proto, "getSWFVersion", SwfVersion);
     vm.Method(proto, "getInstanceAtDepth", InstanceAtDepth);
     vm.Method(proto, "getBounds", GetBounds);
     vm.Method(proto, "getRect", GetBounds);

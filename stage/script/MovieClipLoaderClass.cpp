@@ -71,11 +71,16 @@ Value LoadClip(Vm& vm, const Value& self, Args& args) {
         (target.clip == nullptr && !args[1].IsNumber())) {
         return Value(false);
     }
-    if (target.clip == nullptr) {
-        return Value(true);  // a level not yet there: nothing here makes one
+    const double level = target.clip == nullptr ? std::trunc(args[1].AsNumber()) : 0;
+    if (target.clip == nullptr && !(level > 0 && level <= 0x7FFFFFFF)) {
+        return Value(true);  // no level a load could make
     }
     const int load = int(vm.clipLoads->nativeNumber) + 1;
-    if (!vm.Host().LoadClip(target.clip, args[0].AsString(), load)) {
+    // A level not yet there is made by the load.
+    const bool started = target.clip != nullptr
+                             ? vm.Host().LoadClip(target.clip, args[0].AsString(), load)
+                             : vm.Host().LoadMovieNum(int(level), args[0].AsString(), load);
+    if (!started) {
         return Value(false);
     }
     vm.clipLoads->nativeNumber = load;

@@ -154,6 +154,7 @@ void Object::RemoveProperty(std::size_t index) {
 void Object::RemoveAllProperties() {
     properties_.clear();
     index_.clear();
+    watchers_.clear();
 }
 
 void Object::DeleteWhere(const std::function<bool(std::string_view)>& pick) {
@@ -184,7 +185,10 @@ bool Object::HasOwn(Vm& vm, std::string_view name) {
 
 Value Object::Get(Vm& vm, std::string_view name) {
     if (SameName(vm, name, "__proto__")) {
-        return primitiveProto_ != nullptr ? *primitiveProto_ : Value(proto_);
+        if (primitiveProto_ != nullptr) {
+            return *primitiveProto_;
+        }
+        return proto_ != nullptr ? Value(proto_) : Value();  // no prototype reads undefined
     }
     Object* o = this;
     for (int depth = 0; o != nullptr && depth < kMaxProtoDepth; ++depth, o = o->proto_) {
@@ -193,11 +197,11 @@ Value Object::Get(Vm& vm, std::string_view name) {
             return special;
         }
         if (Property* p = o->FindOwn(vm, name)) {
-            if (p->Virtual()) {
+            if (p->Virtual() && vm.AccessorRoom(o, p->name)) {
                 Args none;
                 return vm.CallAccessor(o, p->name, p->getter, Value(this), none);
             }
-            return p->value;
+            return p->value;  // past the nesting limit the property reads as a plain one
         }
     }
     return Value();
@@ -221,26 +225,30 @@ void Object::Set(Vm& vm, std::string_view name, const Value& value) {
         return;
     }
     Value stored = value;
-    if (!watchers_.empty() && watchDepth_ < 1) {
-        for (const Watcher& w : watchers_) {
-            if (SameName(vm, w.name, name)) {
-                Args args{Value(std::string(name)), Get(vm, name), value, w.userData};
-                ++watchDepth_;
-                try {
-                    stored = vm.Call(Value(w.callback), Value(this), args);
-                } catch (...) {
-                    --watchDepth_;
-                    throw;
-                }
-                --watchDepth_;
-                break;
-            }
+    // A watcher counts as one of the property's accessors: past their nesting limit it is
+    // passed over and the value stored as given.
+    for (const Watcher& w : watchers_) {
+        if (!SameName(vm, w.name, name)) {
+            continue;
         }
+        if (vm.AccessorRoom(this, w.name)) {
+            // A getter is not asked for the old value.
+            const Property* own = FindOwn(vm, name);
+            const Value old = own != nullptr && own->Virtual() ? Value() : Get(vm, name);
+            Args args{Value(std::string(name)), old, value, w.userData};
+            const std::string watched = w.name;  // the callback may unwatch it
+            stored = vm.CallAccessor(this, watched, w.callback, Value(this), args);
+        }
+        break;
     }
     if (SetSpecial(vm, name, stored)) {
         return;
     }
     if (Property* p = FindOwn(vm, name)) {
+        if (p->Virtual() && !vm.AccessorRoom(this, p->name)) {
+            p->value = stored;  // past the nesting limit it takes the value as a plain one
+            return;
+        }
         if (p->Virtual()) {
             if (p->setter != nullptr) {
                 Args args{stored};

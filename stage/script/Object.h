@@ -21,6 +21,7 @@ enum PropertyFlag : std::uint8_t {
     kDontEnum = 1,
     kDontDelete = 2,
     kReadOnly = 4,
+    kFromSwf6 = 1 << 7,  // hidden from the code of SWF 5 movies
 };
 
 struct Property {
@@ -82,6 +83,7 @@ public:
     virtual void EnumerableKeys(Vm& vm, std::vector<std::string>& out);
     std::vector<Property>& Properties() { return properties_; }
     void RemoveProperty(std::size_t index);
+    // Drops every own property and watcher, as a clip's object does when a movie loads into it.
     void RemoveAllProperties();
     // Deletes every own property whose name `pick` takes, but the permanent ones, in one pass.
     void DeleteWhere(const std::function<bool(std::string_view)>& pick);
@@ -118,7 +120,6 @@ private:
     std::vector<Property> properties_;
     std::unordered_multimap<std::string, std::uint32_t> index_;  // folded name to position
     std::vector<Watcher> watchers_;
-    int watchDepth_ = 0;
 };
 
 // Anything a script can call.

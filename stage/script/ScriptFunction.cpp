@@ -15,10 +15,26 @@ Value ScriptFunction::CallWithSuper(Vm& vm, const Value& thisValue, Args& args, 
 }
 
 Value ScriptFunction::CallAsIs(Vm& vm, const Value& self, Args& args, Object* home) {
+    return Invoke(vm, self, args, home, scope, timeline, swfVersion);
+}
+
+Value ScriptFunction::CallFromSwf5(Vm& vm, const Value& self, Args& args, Object* callerTimeline) {
+    Scope* outer = vm.heap.Make<Scope>(vm.global, nullptr);
+    if (callerTimeline != nullptr) {
+        outer = vm.heap.Make<Scope>(callerTimeline, outer);
+    }
+    Object* selfObject = self.ObjectOrNull();
+    return Invoke(vm, self, args, selfObject != nullptr ? selfObject->Proto() : nullptr, outer,
+                  callerTimeline, vm.Version());
+}
+
+Value ScriptFunction::Invoke(Vm& vm, const Value& self, Args& args, Object* home, Scope* outer,
+                             Object* onTimeline, int version) {
     Vm::CallDepth depth(vm);
+    const Vm::RunningVersion running(vm, version);
     Object* locals = vm.heap.Make<Object>(nullptr);
-    Scope* scope = vm.heap.Make<Scope>(locals, this->scope);
-    Activation activation(vm, body, scope, pool, self, timeline, version2 ? registerCount : 4);
+    Scope* scope = vm.heap.Make<Scope>(locals, outer);
+    Activation activation(vm, body, scope, pool, self, onTimeline, version2 ? registerCount : 4);
     activation.locals = locals;
     activation.superHome = home;
 
@@ -42,14 +58,14 @@ Value ScriptFunction::CallAsIs(Vm& vm, const Value& self, Args& args, Object* ho
         preload(kPreloadArguments, makeArguments);
         preload(kPreloadSuper, [&] { return activation.MakeSuper(); });
         preload(kPreloadRoot, [&] {
-            Clip* clip = vm.ClipOf(Value(timeline));
+            Clip* clip = vm.ClipOf(Value(onTimeline));
             while (clip != nullptr && clip->Parent() != nullptr) {
                 clip = clip->Parent();
             }
             return clip != nullptr ? Value(vm.ClipObject(clip)) : Value();
         });
         preload(kPreloadParent, [&] {
-            Clip* clip = vm.ClipOf(Value(timeline));
+            Clip* clip = vm.ClipOf(Value(onTimeline));
             return clip != nullptr && clip->Parent() != nullptr
                        ? Value(vm.ClipObject(clip->Parent()))
                        : Value();

@@ -36,17 +36,25 @@ public:
     Value CallWithSuper(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
     // Calls with `this` exactly as given, undefined included (a call through an unnamed method).
     Value CallAsIs(Vm& vm, const Value& thisValue, Args& args, Object* superProto);
+    // A SWF 6 function called by name from SWF 5 code runs as that code's own would: by the
+    // caller's version on the caller's timeline, with only it and the globals in scope.
+    Value CallFromSwf5(Vm& vm, const Value& thisValue, Args& args, Object* callerTimeline);
     void TraceCells(Heap& heap) override;
 
     Code body;
     std::string name;
     std::vector<Parameter> parameters;
     bool version2 = false;
+    int swfVersion = 0;  // of the movie that defined it
     std::uint8_t registerCount = 4;
     std::uint16_t flags = 0;
     Scope* scope = nullptr;
     ConstantPool pool;
     Object* timeline = nullptr;  // the clip object of the timeline it was defined in
+
+private:
+    Value Invoke(Vm& vm, const Value& self, Args& args, Object* home, Scope* outer,
+                 Object* onTimeline, int version);
 };
 
 }  // namespace script

@@ -15,6 +15,8 @@ namespace {
 
 // How often, in steps, the wall clock is read against the frame's time budget.
 constexpr std::uint64_t kStepsPerClockCheck = 4096;
+// How deep one property's getters, setters and watchers may nest.
+constexpr int kMaxAccessorNesting = 65;
 
 }  // namespace
 
@@ -30,10 +32,35 @@ Vm::CallDepth::CallDepth(Vm& vm) : vm_(vm) {
     }
 }
 
+Object* Vm::*const Vm::kWorld[kWorldObjects] = {
+    &Vm::global,       &Vm::objectProto,    &Vm::functionProto,   &Vm::arrayProto,
+    &Vm::stringProto,  &Vm::numberProto,    &Vm::booleanProto,    &Vm::dateProto,
+    &Vm::errorProto,   &Vm::movieClipProto, &Vm::textFieldProto,  &Vm::buttonProto,
+    &Vm::xmlNodeProto, &Vm::xmlProto,       &Vm::exportedClasses, &Vm::stageListeners};
+
 Vm::Vm(int swfVersion, Stage& stage, const ScriptBudget& budget)
     : heap(budget.memoryBytes), version_(swfVersion), stage_(stage), budget_(budget) {
+    caseSensitiveWorld_ = CaseSensitive();
     BeginFrame();
     InstallGlobals();
+}
+
+void Vm::MatchWorld() {
+    if (CaseSensitive() == caseSensitiveWorld_) {
+        return;
+    }
+    caseSensitiveWorld_ = CaseSensitive();
+    for (std::size_t i = 0; i < kWorldObjects; ++i) {
+        std::swap(this->*kWorld[i], otherWorld_[i]);
+    }
+    if (global == nullptr) {
+        // One movie's sounds play in one list, and its clip loads are numbered in one.
+        Object* const sounds = soundsPlaying;
+        Object* const loads = clipLoads;
+        InstallGlobals();
+        soundsPlaying = sounds;
+        clipLoads = loads;
+    }
 }
 
 Vm::~Vm() = default;
@@ -107,6 +134,7 @@ void Vm::Run(const Code& code, Clip* clip) {
 void Vm::RunNested(const Code& code, Clip* clip) {
     // Actions run without a display object keep their variables on an object of their own.
     Object* timeline = clip != nullptr ? ClipObject(clip) : NewObject();
+    RunningVersion running(*this, clip != nullptr ? clip->Version() : version_);
     Scope* scope = heap.Make<Scope>(timeline, heap.Make<Scope>(global, nullptr));
     Activation activation(*this, code, scope, nullptr, Value(timeline), timeline, 0);
     try {
@@ -163,9 +191,13 @@ Value Vm::CallMethod(const Value& target, std::string_view name, Args& args) {
     return Call(o->Get(*this, name), target, args);
 }
 
+bool Vm::AccessorRoom(const Object* owner, const std::string& name) const {
+    const auto it = accessorDepth_.find({owner, name});
+    return it == accessorDepth_.end() || it->second < kMaxAccessorNesting;
+}
+
 Value Vm::CallAccessor(Object* owner, const std::string& name, Object* accessor,
                        const Value& thisValue, Args& args) {
-    constexpr int kMaxAccessorNesting = 65;
     const auto key = std::make_pair(static_cast<const Object*>(owner), name);
     int& depth = accessorDepth_[key];
     if (depth >= kMaxAccessorNesting) {
@@ -232,6 +264,7 @@ Object* Vm::ClipObject(Clip* clip) {
     if (clip->IsButton() && clip->Version() < 6 && clip->Parent() != nullptr) {
         return ClipObject(clip->Parent());  // before SWF 6 a button stands for its clip
     }
+    const RunningVersion ofClip(*this, clip->Version());
     const ObjectKind kind = clip->IsTextField() ? ObjectKind::TextField
                             : clip->IsButton()  ? ObjectKind::Button
                                                 : ObjectKind::MovieClip;
@@ -265,6 +298,7 @@ void Vm::ConstructClip(Clip* clip) {
     if (name.empty() || steps_ >= stepLimit_) {
         return;
     }
+    const RunningVersion ofClip(*this, clip->Version());
     const Value ctor = exportedClasses->Get(*this, name);
     if (!ctor.IsObject()) {
         return;
@@ -302,6 +336,7 @@ void Vm::ClipReplaced(Clip* old, Clip* loaded) {
     if (it == clipObjects_.end() || loaded->scriptObject != nullptr) {
         return;
     }
+    const RunningVersion ofClip(*this, loaded->Version());
     auto* object = static_cast<script::ClipObject*>(it->second);
     clipObjects_.erase(it);
     old->scriptObject = nullptr;
@@ -325,7 +360,9 @@ std::string Vm::TargetPath(Clip* clip) {
         names.push_back(c->Name());
         c = c->Parent();
     }
-    std::string path = "_level0";
+    // A root loaded on a level stands at that level's depth.
+    const int level = c->Depth() + 16384;
+    std::string path = "_level" + std::to_string(level > 0 && stage_.Level(level) == c ? level : 0);
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         path += "." + *it;
     }
@@ -449,6 +486,9 @@ void Vm::Collect(const std::vector<Clip*>& liveClips) {
          {global, objectProto, functionProto, arrayProto, stringProto, numberProto, booleanProto,
           dateProto, errorProto, movieClipProto, textFieldProto, buttonProto, xmlNodeProto,
           xmlProto, exportedClasses, stageListeners, soundsPlaying, clipLoads}) {
+        heap.Mark(o);
+    }
+    for (Object* o : otherWorld_) {
         heap.Mark(o);
     }
     for (Clip* clip : liveClips) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -64,6 +65,9 @@ public:
     // Replaces a clip's content with the movie file the URL names, at the next frame; an empty
     // URL empties the clip.
     virtual void LoadMovie(Clip*, std::string_view) {}
+    // Puts the movie file the URL names on _levelN at the next frame; an empty URL unloads it.
+    // A load number other than 0 is MovieClipLoader's, as for LoadClip. False when refused.
+    virtual bool LoadMovieNum(int, std::string_view, int) { return false; }
     // As LoadMovie, for MovieClipLoader: the movie or image file goes into the clip at the next
     // frame and the load's number hears how it went (ClipLoadStarted and the rest, in
     // Classes.h). False when the load is refused.
@@ -130,6 +134,8 @@ public:
     // most 65 deep; a call past that is passed over and gives undefined.
     Value CallAccessor(Object* owner, const std::string& name, Object* accessor,
                        const Value& thisValue, Args& args);
+    // Whether one more accessor of owner's property `name` may start.
+    bool AccessorRoom(const Object* owner, const std::string& name) const;
     // addProperty made the property anew: its accessors start counting from zero.
     void AccessorReplaced(const Object* owner, const std::string& name) {
         accessorDepth_.erase({owner, name});
@@ -140,6 +146,23 @@ public:
             CheckBudget();
         }
     }
+    // Each movie's code runs by the rules of its own SWF version: a timeline's actions by its
+    // movie's, a function's body by the movie that defined it. A picture's clip (version 0)
+    // holds no code of its own and goes by the code that reaches it.
+    struct RunningVersion {
+        RunningVersion(Vm& vm, int version) : vm_(vm), saved_(vm.version_) {
+            vm.version_ = version > 0 ? std::max(version, 4) : saved_;
+            vm.MatchWorld();
+        }
+        ~RunningVersion() {
+            vm_.version_ = saved_;
+            vm_.MatchWorld();
+        }
+        RunningVersion(const RunningVersion&) = delete;
+        RunningVersion& operator=(const RunningVersion&) = delete;
+        Vm& vm_;
+        int saved_;
+    };
     // Entering and leaving a call, for the depth limit.
     struct CallDepth {
         explicit CallDepth(Vm& vm);
@@ -172,6 +195,8 @@ public:
     void ClearTimer(int id);
 
     Heap heap;
+    // The objects of one kind of movie (see MatchWorld): a class that keeps another object here
+    // lists it in kWorld too, or the other kind's set would overwrite it.
     Object* global = nullptr;
     Object* objectProto = nullptr;
     Object* functionProto = nullptr;
@@ -196,9 +221,10 @@ public:
     // Sound objects: the transform of the whole movie, and those whose voices play, by voice.
     SoundTransform globalSound;
     Object* soundsPlaying = nullptr;
-    Object* clipLoads = nullptr;  // MovieClipLoader's loads under way: loaders by load number
-    Clip* focus = nullptr;        // the object Selection gave the focus to
-    bool focusRect = true;        // _focusrect of the whole movie
+    Object* clipLoads = nullptr;      // MovieClipLoader's loads under way: loaders by load number
+    Clip* focus = nullptr;            // the object Selection gave the focus to
+    bool focusRect = true;            // _focusrect of the whole movie
+    bool emptyBoundsRoundUp = false;  // getBounds of an empty clip, as SWF 8 first asked
     // Bytes of the bitmap copies the display holds for scripts (PixelsOf).
     std::shared_ptr<std::atomic<std::size_t>> shownBitmapBytes =
         std::make_shared<std::atomic<std::size_t>>(0);
@@ -207,6 +233,14 @@ private:
     friend class Activation;
     void CheckBudget();
     void InstallGlobals();
+    // Movies up to SWF 6 and those of SWF 7 on, which tell names apart by case, each have
+    // their own global object, classes and registered symbols, as in Flash: the machine holds
+    // those of the running code's kind and keeps the other kind's aside, made on first use.
+    void MatchWorld();
+    static constexpr std::size_t kWorldObjects = 16;
+    static Object* Vm::*const kWorld[kWorldObjects];
+    bool caseSensitiveWorld_ = false;
+    Object* otherWorld_[kWorldObjects] = {};
 
     struct Timer {
         int id;

@@ -146,6 +146,28 @@ TEST_F(ClipLoaderTest, ListenersHearHowEachLoadWent) {
     }
 }
 
+// A number names a level, which the load makes when it is not there and replaces when it is;
+// a file that is not there makes no level.
+TEST_F(ClipLoaderTest, ALevelLoadsAsAClipDoes) {
+    const std::string bytes = std::to_string(child_.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        lines_.clear();
+        EXPECT_TRUE(Call("loadClip", {Value("child.swf"), Value(2.9)}).AsBoolean()) << pass;
+        Play(2);
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{"onLoadStart _level2",
+                                            "onLoadProgress _level2 " + bytes + " " + bytes,
+                                            "onLoadComplete _level2 0", "onLoadInit _level2"}))
+            << pass;
+        EXPECT_NE(scripts_->Level(2), nullptr);
+    }
+    lines_.clear();
+    EXPECT_TRUE(Call("loadClip", {Value("missing.swf"), Value(3)}).AsBoolean());
+    Play(2);
+    EXPECT_TRUE(lines_.empty());  // no level made, so no clip to tell of the error
+    EXPECT_EQ(scripts_->Level(3), nullptr);
+}
+
 TEST_F(ClipLoaderTest, LoadClipRefusesWhatIsNoUrlOrNoClip) {
     script::Vm& vm = scripts_->Machine();
     struct Row {
@@ -186,6 +208,20 @@ TEST_F(ClipLoaderTest, TheClipStaysTheScriptsOwnAcrossALoad) {
     Play(2);
     EXPECT_EQ(vm.ClipOf(held), LoadedBox());
     EXPECT_TRUE(static_cast<stage::TimelineInstance*>(LoadedBox())->Objects().empty());
+}
+
+// A picture's clip is a movie clip of the movie that loaded it, from the same set of classes,
+// but no SWF: getSWFVersion gives -1; _url names its file.
+TEST_F(ClipLoaderTest, APictureIsAClipOfNoVersion) {
+    script::Vm& vm = scripts_->Machine();
+    Call("loadClip", {Value("picture.png"), Box()});
+    Play(2);
+    const Value picture = Value(vm.ClipObject(LoadedBox()));
+    Args none;
+    EXPECT_EQ(script::ToNumber(vm, vm.CallMethod(picture, "getSWFVersion", none)), -1);
+    const std::string url = script::ToString(vm, picture.AsObject()->Get(vm, "_url"));
+    EXPECT_TRUE(url.ends_with("/picture.png")) << url;
+    EXPECT_EQ(picture.AsObject()->Get(vm, "__proto__").AsObject(), vm.movieClipProto);
 }
 
 // A listener may remove the clip while it hears of its load: the rest of the events still
