@@ -33,6 +33,27 @@ script::ScriptBudget WithRecursionLimit(script::ScriptBudget budget, const swf::
     return budget;
 }
 
+bool HasScripts(const swf::Timeline& timeline) {
+    for (const swf::Frame& frame : timeline.frames) {
+        if (!frame.actions.empty() || !frame.initActions.empty()) {
+            return true;
+        }
+        for (const swf::Control& control : frame.controls) {
+            if (control.kind == swf::Control::Kind::Place && control.place.hasClipActions) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether any timeline of the movie runs actions: frame scripts, init scripts or clip events.
+bool HasScripts(const swf::Movie& movie) {
+    return HasScripts(movie.timeline) ||
+           std::any_of(movie.sprites.begin(), movie.sprites.end(),
+                       [](const auto& sprite) { return HasScripts(sprite.second->timeline); });
+}
+
 double SystemNow() {
     using namespace std::chrono;
     return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
@@ -64,8 +85,10 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
       sound_(settings.sound),
       startDate_(settings.startDate ? *settings.startDate : SystemNow()),
       utcOffsetMinutes_(settings.utcOffsetMinutes),
-      vm_(std::make_unique<script::Vm>(std::max<int>(movie.version, 4), *this,
-                                       WithRecursionLimit(settings.budget, movie))) {
+      budget_(WithRecursionLimit(settings.budget, movie)) {
+    if (HasScripts(movie)) {
+        Machine();
+    }
     emptyMovie_.version = movie.version;
     emptyMovie_.frameRate = movie.frameRate;
     emptyMovie_.timeline.frames.resize(1);
@@ -73,6 +96,13 @@ ScriptStage::ScriptStage(const swf::Movie& movie, ScriptSettings settings)
 
 ScriptStage::~ScriptStage() {
     std::exchange(unloading_, {});  // emptied before they go, as they tell Gone
+}
+
+script::Vm& ScriptStage::Machine() {
+    if (vm_ == nullptr) {
+        vm_ = std::make_unique<script::Vm>(std::max<int>(movie_.version, 4), *this, budget_);
+    }
+    return *vm_;
 }
 
 std::uint16_t ScriptStage::ExportedCharacter(std::string_view name) {
@@ -155,6 +185,9 @@ bool ScriptStage::Unloading(const TimelineInstance* clip) const {
 }
 
 void ScriptStage::RunQueue() {
+    if (vm_ == nullptr) {
+        return;
+    }
     std::size_t ran = 0;
     while (!queue_.empty() && ran < kMaxListsPerFrame) {
         std::vector<Pending> now;
@@ -179,7 +212,9 @@ void ScriptStage::RunQueue() {
 
 void ScriptStage::BeginFrame() {
     ++frames_;
-    vm_->BeginFrame();
+    if (vm_ != nullptr) {
+        vm_->BeginFrame();
+    }
 }
 
 void ScriptStage::LoadMovie(script::Clip* clip, std::string_view url) {
@@ -195,6 +230,7 @@ bool ScriptStage::LoadClip(script::Clip* clip, std::string_view url, int load) {
 }
 
 bool ScriptStage::QueueLoad(script::Clip* clip, int level, std::string_view url, int load) {
+    Machine();  // what a load brings in may have scripts of its own
     if (loads_.size() >= kMaxPendingLoads) {
         return false;
     }
@@ -341,6 +377,9 @@ void ScriptStage::PlaceLevel(const PendingLoad& load,
 }
 
 void ScriptStage::EndFrame() {
+    if (vm_ == nullptr) {
+        return;
+    }
     // onEnterFrame in the order the clips were made, on those still alive.
     std::vector<std::uint64_t> clips;
     for (const auto& [order, clip] : byOrder_) {
@@ -380,6 +419,9 @@ void ScriptStage::EndFrame() {
 void ScriptStage::Born(TimelineInstance* clip) {
     alive_[clip] = ++made_;
     byOrder_[made_] = clip;
+    if (vm_ == nullptr) {
+        return;
+    }
     queue_.push_back(Pending{made_, {}, nullptr, true});
     queue_.push_back(Pending{made_, {}, kOnLoad});
 }
@@ -397,11 +439,15 @@ void ScriptStage::Gone(TimelineInstance* clip) {
         byOrder_.erase(it->second);
         alive_.erase(it);
     }
-    vm_->ClipGone(clip);
+    if (vm_ != nullptr) {
+        vm_->ClipGone(clip);
+    }
 }
 
 void ScriptStage::Replaced(TimelineInstance* old, TimelineInstance* loaded) {
-    vm_->ClipReplaced(old, loaded);
+    if (vm_ != nullptr) {
+        vm_->ClipReplaced(old, loaded);
+    }
 }
 
 const TextFaces& ScriptStage::FacesOf(const swf::Movie& movie) {
@@ -417,7 +463,9 @@ void ScriptStage::ClipDataLoaded(script::Clip* clip) {
 }
 
 void ScriptStage::TextFieldPlaced(TimelineInstance* field) {
-    vm_->TextFieldPlaced(field);
+    if (vm_ != nullptr) {
+        vm_->TextFieldPlaced(field);
+    }
 }
 
 void ScriptStage::Trace(const std::string& line) {

@@ -53,7 +53,8 @@ public:
     ScriptStage(const swf::Movie& movie, ScriptSettings settings);
     ~ScriptStage() override;
 
-    script::Vm& Machine() { return *vm_; }
+    // The machine, made now if the movie has no scripts and so had none.
+    script::Vm& Machine();
     void SetRoot(TimelineInstance* root) { root_ = root; }
 
     // A frame's action lists of a clip, to run when the queue runs.
@@ -122,6 +123,9 @@ private:
     sound::ScriptSound* sound_;
     double startDate_;
     std::optional<double> utcOffsetMinutes_;
+    script::ScriptBudget budget_;
+    // Null for a movie with no scripts at all, as the pet's own are: nothing of the machine is
+    // made and no clip gets a script object.
     std::unique_ptr<script::Vm> vm_;
     TimelineInstance* root_ = nullptr;
     std::vector<Pending> queue_;
