@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh run
-cmake --preset default >/dev/null
-cmake --build --preset default --target pukhlyonysh pukh_icon
-exec build/default/app/pukhlyonysh
+cmake --preset pet >/dev/null
+cmake --build --preset pet --target pukhlyonysh pukh_icon
+exec build/pet/app/pukhlyonysh
