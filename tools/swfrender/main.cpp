@@ -1,4 +1,5 @@
 #include <QImage>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     // Every run shows the same date: Saturday 3 February 2001, 04:05:06 at UTC+05:45.
     scripts.startDate = 981152406000.0;
     scripts.utcOffsetMinutes = 345;
+    // Nothing waits on this tool: a frame's scripts end by their step budget, so a busy
+    // machine gives the same lines; the clock stops only a frame that would not end.
+    scripts.budget.timePerFrame = std::chrono::seconds(20);
     std::optional<SoundRecording> recording;
     if (!options.sound.empty()) {
         if (options.frame / PlayedFrameRate(*read.movie) > kMaxSoundSeconds) {
