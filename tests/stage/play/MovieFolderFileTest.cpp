@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,10 @@ namespace fs = std::filesystem;
 class MovieFolderFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ =
-            fs::temp_directory_path() /
-            ("movie-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // By the process: tests run side by side, each in a process of its own, and one that
+        // stopped midway may have left its folder for a later process of the same number.
+        root_ = fs::temp_directory_path() / ("movie-folder-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
         fs::create_directories(root_ / "movie" / "data");
         Write(root_ / "movie" / "vars.txt", "a=1");
         Write(root_ / "movie" / "data" / "more.txt", "b=2");
