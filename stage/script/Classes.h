@@ -71,6 +71,9 @@ Object* MakeStringObject(Vm& vm, const std::string& text);
 void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& text,
                 bool variablesOnClip);
 void InstallLoadVars(Vm& vm);
+// The load method of LoadVars, XML and StyleSheet: the file the URL names, read from the
+// movie's folder, reaches the object's onData when the load finishes.
+Value LoadText(Vm& vm, const Value& self, Args& args);
 void InstallMovieClipLoader(Vm& vm);
 // What became of MovieClipLoader's load numbered `load`, told to its listeners: the file came
 // into the clip (onLoadStart, onLoadProgress, onLoadComplete), the clip's first frame ran

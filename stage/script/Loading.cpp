@@ -63,14 +63,6 @@ std::string LoadedText(Vm& vm, const std::string& text) {
     return std::string(view);
 }
 
-Value LoadVarsLoad(Vm& vm, const Value& self, Args& args) {
-    if (!self.IsObject() || args.empty()) {
-        return Value(false);
-    }
-    vm.AddLoad(self, vm.Host().ReadFile(ToString(vm, args[0])), false);
-    return Value(true);
-}
-
 Value LoadVarsDecode(Vm& vm, const Value& self, Args& args) {
     if (Object* o = self.ObjectOrNull()) {
         Decode(vm, o, ToString(vm, Arg(args, 0)));
@@ -122,6 +114,14 @@ Value Nothing(Vm&, const Value&, Args&) {
 
 }  // namespace
 
+Value LoadText(Vm& vm, const Value& self, Args& args) {
+    if (!self.IsObject() || args.empty()) {
+        return Value(false);
+    }
+    vm.AddLoad(self, vm.Host().ReadFile(ToString(vm, args[0])), false);
+    return Value(true);
+}
+
 void LoadFromScript(Vm& vm, Clip* from, const std::string& url, const Value& target,
                     std::uint8_t flags) {
     const bool variables = (flags & kLoadVariables) != 0;
@@ -172,8 +172,8 @@ void FinishLoad(Vm& vm, const Value& target, const std::optional<std::string>& t
 void InstallLoadVars(Vm& vm) {
     Object* proto = vm.NewObject();
     Object* ctor = vm.NewClass(proto, Nothing);
-    vm.Method(proto, "load", LoadVarsLoad);
-    vm.Method(proto, "sendAndLoad", LoadVarsLoad);
+    vm.Method(proto, "load", LoadText);
+    vm.Method(proto, "sendAndLoad", LoadText);
     vm.Method(proto, "send", Nothing);
     vm.Method(proto, "decode", LoadVarsDecode);
     vm.Method(proto, "onData", LoadVarsOnData);

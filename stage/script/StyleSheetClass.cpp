@@ -210,14 +210,6 @@ Value ParseCss(Vm& vm, const Value& self, Args& args) {
     return Value(true);
 }
 
-Value Load(Vm& vm, const Value& self, Args& args) {
-    if (!self.IsObject() || args.empty()) {
-        return Value(false);
-    }
-    vm.AddLoad(self, vm.Host().ReadFile(ToString(vm, args[0])), false);
-    return Value(true);
-}
-
 // The loaded text goes through the sheet's own parse, then onLoad tells whether it parsed.
 Value OnData(Vm& vm, const Value& self, Args& args) {
     Args result{Value(false)};
@@ -295,7 +287,7 @@ void InstallStyleSheet(Vm& vm) {
     vm.Method(proto, "clear", Clear);
     vm.Method(proto, "parseCSS", ParseCss, 1);
     vm.Method(proto, "parse", ParseCss, 1);
-    vm.Method(proto, "load", Load, 1);
+    vm.Method(proto, "load", LoadText, 1);
     vm.Method(proto, "onData", OnData, 1);
     vm.Method(proto, "transform", Transform, 1);
     textField->Define(vm, "StyleSheet", Value(ctor), kDontEnum);

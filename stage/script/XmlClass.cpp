@@ -547,14 +547,6 @@ Value CreateTextNode(Vm& vm, const Value&, Args& args) {
     return Value(static_cast<Object*>(node));
 }
 
-Value XmlLoad(Vm& vm, const Value& self, Args& args) {
-    if (!self.IsObject() || args.empty()) {
-        return Value(false);
-    }
-    vm.AddLoad(self, vm.Host().ReadFile(ToString(vm, args[0])), false);
-    return Value(true);
-}
-
 // onData's default: the text parsed, then onLoad with whether there was any.
 Value XmlOnData(Vm& vm, const Value& self, Args& args) {
     const bool loaded = !Arg(args, 0).IsUndefined();
@@ -619,8 +611,8 @@ void InstallXml(Vm& vm) {
     vm.Method(vm.xmlProto, "parseXML", XmlParse);
     vm.Method(vm.xmlProto, "createElement", CreateElement);
     vm.Method(vm.xmlProto, "createTextNode", CreateTextNode);
-    vm.Method(vm.xmlProto, "load", XmlLoad);
-    vm.Method(vm.xmlProto, "sendAndLoad", XmlLoad);
+    vm.Method(vm.xmlProto, "load", LoadText);
+    vm.Method(vm.xmlProto, "sendAndLoad", LoadText);
     vm.Method(vm.xmlProto, "send", Nothing);
     vm.Method(vm.xmlProto, "addRequestHeader", Nothing);
     vm.Method(vm.xmlProto, "onData", XmlOnData);
