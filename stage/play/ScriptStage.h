@@ -17,9 +17,6 @@
 
 namespace stage {
 
-class TimelineInstance;
-struct DisplayObject;
-
 // How a playing movie's scripts are set up: where trace lines go, the folder they may load
 // files from (none when empty), what they may spend and the sound their Sound objects play
 // (none when null).
