@@ -18,7 +18,6 @@ TimelineInstance* TimelineInstance::ReplaceWithMovie(const swf::Movie& movie) {
     if (scripts_ != nullptr) {
         scripts_->Replaced(this, loaded.get());
     }
-    loaded->clipActions_ = clipActions_;  // the placed clip's handlers stay with its content
     object.sprite = std::move(loaded);
     if (actions != nullptr) {
         object.sprite->SetClipActions(actions);
